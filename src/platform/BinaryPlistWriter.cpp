@@ -5,6 +5,7 @@
 #include <bit>
 #include <utility>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -91,10 +92,12 @@ quint64 bytesHash(const char* bytes, std::size_t size)
 
 std::atomic<quint64> BinaryPlistWriter::s_objectLimit{BinaryPlistWriter::Limits().objects};
 std::atomic<quint64> BinaryPlistWriter::s_byteLimit{BinaryPlistWriter::Limits().bytes};
+std::atomic<quint64> BinaryPlistWriter::s_memoryLimit{BinaryPlistWriter::Limits().memory};
 
 BinaryPlistWriter::Limits BinaryPlistWriter::limits()
 {
-    return {s_objectLimit.load(std::memory_order_relaxed), s_byteLimit.load(std::memory_order_relaxed)};
+    return {s_objectLimit.load(std::memory_order_relaxed), s_byteLimit.load(std::memory_order_relaxed),
+            s_memoryLimit.load(std::memory_order_relaxed)};
 }
 
 BinaryPlistWriter::LimitsForTesting::LimitsForTesting(Limits limits)
@@ -103,12 +106,14 @@ BinaryPlistWriter::LimitsForTesting::LimitsForTesting(Limits limits)
     // Never past the real ones: the references would not fit.
     s_objectLimit = std::min(limits.objects, Limits().objects);
     s_byteLimit = std::min(limits.bytes, Limits().bytes);
+    s_memoryLimit = limits.memory;
 }
 
 BinaryPlistWriter::LimitsForTesting::~LimitsForTesting()
 {
     s_objectLimit = m_before.objects;
     s_byteLimit = m_before.bytes;
+    s_memoryLimit = m_before.memory;
 }
 
 quint32 BinaryPlistWriter::RefTable::find(quint64 key, quint32 extra) const
@@ -174,13 +179,21 @@ void BinaryPlistWriter::growBody(std::size_t size)
     // Doubling, by realloc: a large buffer is moved by its pages, not
     // copied, and only what is written is ever touched.
     const std::size_t capacity = static_cast<std::size_t>(m_body.size());
-    m_body.resize(static_cast<qsizetype>(std::max(m_used + size, std::max<std::size_t>(capacity * 2, 4096))));
+    std::size_t grown = std::max(m_used + size, std::max<std::size_t>(capacity * 2, 4096));
+    if (grown > m_limits.memory) {
+        if (m_used + size > m_limits.memory)
+            throw std::bad_alloc();
+        grown = static_cast<std::size_t>(m_limits.memory);
+    }
+    m_body.resize(static_cast<qsizetype>(grown));
 }
 
 void BinaryPlistWriter::reserve(std::size_t bytes, std::size_t objects, std::size_t texts)
 {
+    // A guess: never past what the bytes may take.
+    bytes = static_cast<std::size_t>(std::min<quint64>(bytes, m_limits.memory));
     if (bytes > static_cast<std::size_t>(m_body.size()))
-        m_body.resize(static_cast<qsizetype>(bytes));
+        growBody(bytes - m_used);
     m_objects.reserve(objects);
     // At most half full, as the table keeps itself.
     if (texts * 2 > m_texts.size())

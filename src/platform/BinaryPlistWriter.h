@@ -24,7 +24,7 @@
 // A list past the writer's limits (objects are referred to in four bytes; the
 // bytes are one QByteArray) is not written: adding goes on, answering 0, and
 // `finish` answers no bytes and says why. The caller reports that; nothing is
-// written in part.
+// written in part. Memory running out throws std::bad_alloc, as anywhere.
 class BinaryPlistWriter {
 public:
     using Ref = quint64;
@@ -34,6 +34,11 @@ public:
         // all of them: the tables of known scalars mark a free slot with it.
         quint64 objects = 0xFFFFFFFEull;
         quint64 bytes = static_cast<quint64>(std::numeric_limits<qsizetype>::max());
+        // What the bytes may take while they are written: past it the
+        // writer fails as when memory runs out (std::bad_alloc), which
+        // KeyedArchiver answers as a list it cannot write. Only tests set
+        // it; otherwise memory itself is the bound.
+        quint64 memory = std::numeric_limits<quint64>::max();
     };
     // The limits of writers made from now on: the real ones unless a test
     // set others.
@@ -178,6 +183,7 @@ private:
 
     static std::atomic<quint64> s_objectLimit;
     static std::atomic<quint64> s_byteLimit;
+    static std::atomic<quint64> s_memoryLimit;
     const Limits m_limits;
     QString m_error;
     ScratchVector<Entry> m_objects;

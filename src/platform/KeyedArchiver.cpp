@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <new>
 #include <string>
 #include <unordered_map>
 
@@ -382,10 +383,23 @@ private:
 
 } // namespace
 
+QByteArray KeyedArchiver::notEnoughMemory(QString* error)
+{
+    if (error)
+        *error = QStringLiteral("There is not enough memory to write it.");
+    return {};
+}
+
 QByteArray KeyedArchiver::archivedData(const KeyedValue& root, QString* error)
 {
-    Archiver archiver;
-    return archiver.finish(root, error);
+    try {
+        Archiver archiver;
+        return archiver.finish(root, error);
+    } catch (const std::bad_alloc&) {
+        // The archiver's tables and bytes go with the throw: what is left
+        // is the memory the caller had.
+        return notEnoughMemory(error);
+    }
 }
 
 namespace {
@@ -437,11 +451,15 @@ QByteArray KeyedArchiver::archivedData(const KeyedValue& root, const StreamedLis
     std::size_t members = 0;
     for (const auto& list : streamed)
         members += list.second.count;
-    Archiver archiver(&streamed);
-    if (members >= PerMember::Sampled)
-        archiver.reserve(s_perMember.times(members));
-    QByteArray bytes = archiver.finish(root, error);
-    if (members >= PerMember::Sampled && !bytes.isEmpty())
-        s_perMember.take(archiver.sizes(), members);
-    return bytes;
+    try {
+        Archiver archiver(&streamed);
+        if (members >= PerMember::Sampled)
+            archiver.reserve(s_perMember.times(members));
+        QByteArray bytes = archiver.finish(root, error);
+        if (members >= PerMember::Sampled && !bytes.isEmpty())
+            s_perMember.take(archiver.sizes(), members);
+        return bytes;
+    } catch (const std::bad_alloc&) {
+        return notEnoughMemory(error);
+    }
 }

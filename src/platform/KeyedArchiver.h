@@ -39,9 +39,13 @@ struct KeyedArchiveSizes {
 };
 
 // No bytes, with the reason in `error` when given, for a tree too large for
-// a property list (see BinaryPlistWriter::Limits).
+// a property list (see BinaryPlistWriter::Limits) or for the memory left to
+// write it in.
 QByteArray archivedData(const KeyedValue& root, QString* error = nullptr);
 // The same bytes as the tree with each streamed list's members in place.
 QByteArray archivedData(const KeyedValue& root, const StreamedLists& streamed, QString* error = nullptr);
+
+// No bytes, and why: memory ran out while an archive was made.
+QByteArray notEnoughMemory(QString* error);
 
 } // namespace KeyedArchiver
