@@ -3,9 +3,9 @@
 #include <QtEndian>
 
 #include <bit>
-#include <utility>
 #include <cstring>
 #include <new>
+#include <utility>
 
 namespace {
 

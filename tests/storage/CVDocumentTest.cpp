@@ -131,9 +131,11 @@ TEST_F(CVDocumentTest, APlanPastTheFilesLimitsIsNotSavedAndTheFileOnDiskStaysAsI
         BinaryPlistWriter::Limits limits;
         QString says;
     } limitCases[] = {
-        {"past the objects a file refers to", {saved->objectCount(), unlimited.bytes, unlimited.memory},
+        {"past the objects a file refers to",
+         {saved->objectCount(), unlimited.bytes, unlimited.memory},
          QStringLiteral("more than a file of its kind can refer to")},
-        {"past the memory left", {unlimited.objects, unlimited.bytes, static_cast<quint64>(project.size())},
+        {"past the memory left",
+         {unlimited.objects, unlimited.bytes, static_cast<quint64>(project.size())},
          QStringLiteral("not enough memory")},
     };
     const struct {
