@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QFile>
 
+#include <sys/resource.h>
+
 #include <cstring>
 
 // The process's resident and peak resident memory in megabytes.
@@ -19,6 +21,15 @@ inline double statusMegabytes(const char* field)
             return line.mid(static_cast<qsizetype>(std::strlen(field))).trimmed().split(' ').front().toDouble() / 1024.0;
     }
     return 0.0;
+}
+
+// Page faults served without reading a file so far: mostly pages of fresh
+// allocations touched for the first time.
+inline long minorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
 }
 
 // Starts the peak resident count afresh from what is resident now.

@@ -64,11 +64,15 @@ void BM_ScaleEncodeArchive(benchmark::State& state)
     const ProjectSerializingFactory factory = ProjectSerializingFactory::initWithProject(*plan.project, &plan.document);
     const double before = statusMegabytes("VmRSS:");
     resetPeak();
+    const long faultsBefore = minorFaults();
     for (auto _ : state) {
         const QByteArray bytes = DocumentArchive::archivedData(factory);
         benchmark::DoNotOptimize(bytes.constData());
     }
     state.counters["tempMB"] = statusMegabytes("VmHWM:") - before;
+    // Pages touched for the first time: each costs a trip into the kernel.
+    state.counters["faults"] =
+        benchmark::Counter(static_cast<double>(minorFaults() - faultsBefore), benchmark::Counter::kAvgIterations);
     state.counters["bytes"] = static_cast<double>(plan.projectBytes.size());
 }
 BENCHMARK(BM_ScaleEncodeArchive)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -60,6 +60,13 @@ MainWindowController::MainWindowController(std::unique_ptr<CVDocument> document,
 
     // The title, the edited mark and Undo and Redo follow the document.
     m_handlers.on(Notifications::DocumentStateChanged, [this](const Notification&) { scheduleRefresh(); });
+    // Told once the command that failed is over, not while it runs.
+    m_handlers.on(Notifications::ShowErrorMessage, [this](const Notification& notification) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, message = notification.object().toString()] { m_controller->prompts().showError(this, message); },
+            Qt::QueuedConnection);
+    });
     refreshState();
 }
 

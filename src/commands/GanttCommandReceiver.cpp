@@ -25,6 +25,7 @@
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 namespace {
 
@@ -237,15 +238,22 @@ void GanttCommandReceiver::copySelection()
 {
     const std::vector<qint64> selection = m_organizer.selectedTaskID();
     DataContainer* clipboard = m_document->dataContainer();
-    clipboard->tasksIDsForCopy = selection;
-    clipboard->tasksIDsForMove.clear();
+    std::vector<qint64> heldForCopy = std::exchange(clipboard->tasksIDsForCopy, selection);
+    std::vector<qint64> heldForMove = std::exchange(clipboard->tasksIDsForMove, {});
     // Nothing left to copy leaves the pasteboard as it was.
     const std::optional<TaskPasteboardEntry> entry = TaskPasteboard::entryFor(*m_document, selection, false);
     if (!entry)
         return;
-    post(Notifications::MoveCopyModeChanged, true);
     // Other programs get the copied titles beside the items.
-    TaskPasteboard::write(pasteboard(), *entry, TaskPasteboard::copiedTitles(*project(), selection));
+    QString error;
+    if (!TaskPasteboard::write(pasteboard(), *entry, TaskPasteboard::copiedTitles(*project(), selection), &error)) {
+        // Nothing was copied: what a paste takes stays as it was.
+        clipboard->tasksIDsForCopy = std::move(heldForCopy);
+        clipboard->tasksIDsForMove = std::move(heldForMove);
+        post(Notifications::ShowErrorMessage, error);
+        return;
+    }
+    post(Notifications::MoveCopyModeChanged, true);
 }
 
 void GanttCommandReceiver::cutSelection()
@@ -257,9 +265,14 @@ void GanttCommandReceiver::cutSelection()
     const std::optional<TaskPasteboardEntry> entry = TaskPasteboard::entryFor(*m_document, selection, true);
     if (!entry)
         return;
+    // The archived copies go first: what the deletion takes can always come
+    // back. Items that cannot be copied are not cut.
+    QString error;
+    if (!TaskPasteboard::write(pasteboard(), *entry, QString(), &error)) {
+        post(Notifications::ShowErrorMessage, error);
+        return;
+    }
     post(Notifications::MoveCopyModeChanged, true);
-    // The archived copies go first: what the deletion takes can always come back.
-    TaskPasteboard::write(pasteboard(), *entry);
     removeSelection();
     DataContainer* clipboard = m_document->dataContainer();
     clipboard->tasksIDsForMove.clear();
@@ -342,8 +355,12 @@ std::vector<qint64> GanttCommandReceiver::copyOrMove(PositionObject where)
             DataContainer* clipboard = m_document->dataContainer();
             clipboard->tasksIDsForCopy = pasted;
             clipboard->tasksIDsForMove.clear();
-            if (const auto copied = TaskPasteboard::entryFor(*m_document, pasted, false))
-                TaskPasteboard::write(pasteboard(), *copied, TaskPasteboard::copiedTitles(*plan, pasted));
+            // Should they not fit on the pasteboard, the user is told and
+            // the pasteboard keeps what it held.
+            QString error;
+            if (const auto copied = TaskPasteboard::entryFor(*m_document, pasted, false); copied
+                && !TaskPasteboard::write(pasteboard(), *copied, TaskPasteboard::copiedTitles(*plan, pasted), &error))
+                post(Notifications::ShowErrorMessage, error);
         }
         endPaste(step, pasted);
         return pasted;

@@ -148,7 +148,7 @@ std::optional<TaskPasteboardEntry> TaskPasteboard::entryFor(ProjectDocument& doc
     return entry;
 }
 
-QByteArray TaskPasteboard::archivedData(const TaskPasteboardEntry& entry)
+QByteArray TaskPasteboard::archivedData(const TaskPasteboardEntry& entry, QString* error)
 {
     ArchiveEncoder coder(EntryClass, 6);
     coder.text(DocumentKey, entry.document);
@@ -161,16 +161,25 @@ QByteArray TaskPasteboard::archivedData(const TaskPasteboardEntry& entry)
     coder.list(TasksKey, std::move(items));
     coder.list(LinksKey, encodedLinks(entry.links));
     coder.list(OutsideLinksKey, encodedLinks(entry.outsideLinks));
-    return KeyedArchiver::archivedData(coder.finish());
+    return KeyedArchiver::archivedData(coder.finish(), error);
 }
 
-void TaskPasteboard::write(Pasteboard& pasteboard, const TaskPasteboardEntry& entry, const QString& titles)
+bool TaskPasteboard::write(Pasteboard& pasteboard, const TaskPasteboardEntry& entry, const QString& titles,
+                           QString* error)
 {
+    QString why;
+    const QByteArray bytes = archivedData(entry, &why);
+    if (bytes.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("The items were not copied: %1").arg(why);
+        return false;
+    }
     auto data = std::make_unique<QMimeData>();
-    data->setData(PasteboardTypes::CVTaskCopyType, archivedData(entry));
+    data->setData(PasteboardTypes::CVTaskCopyType, bytes);
     if (!titles.isEmpty())
         data->setText(titles);
     pasteboard.setMimeData(std::move(data));
+    return true;
 }
 
 QString TaskPasteboard::copiedTitles(const Project& project, const std::vector<qint64>& ids)

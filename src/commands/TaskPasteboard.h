@@ -56,10 +56,15 @@ public:
     // are left out). Nothing when none of them is an item.
     static std::optional<TaskPasteboardEntry> entryFor(ProjectDocument& document, const std::vector<qint64>& selection,
                                                        bool cut);
-    static QByteArray archivedData(const TaskPasteboardEntry& entry);
+    // No bytes, with the reason in `error` when given, for an entry too
+    // large to be written.
+    static QByteArray archivedData(const TaskPasteboardEntry& entry, QString* error = nullptr);
     // Makes the entry the pasteboard's content, with `titles` as its text
-    // for other programs when there are any.
-    static void write(Pasteboard& pasteboard, const TaskPasteboardEntry& entry, const QString& titles = QString());
+    // for other programs when there are any. An entry that cannot be written
+    // leaves the pasteboard as it was: false, with the message for the user
+    // in `error` when given.
+    static bool write(Pasteboard& pasteboard, const TaskPasteboardEntry& entry, const QString& titles = QString(),
+                      QString* error = nullptr);
     // The titles of the items, each item once, in outline order, one line
     // each and no line feed after the last; ids without an item drop out.
     static QString copiedTitles(const Project& project, const std::vector<qint64>& ids);

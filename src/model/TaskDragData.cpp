@@ -41,7 +41,7 @@ bool TaskDragData::isThisApplication(const QString& token)
 }
 
 std::unique_ptr<QMimeData> TaskDragData::mimeData(ProjectDocument& document, const std::vector<qint64>& ids,
-                                                  const QString& type)
+                                                  const QString& type, QString* error)
 {
     auto object = std::make_shared<KeyedCompound>();
     object->className = DragClass;
@@ -51,8 +51,15 @@ std::unique_ptr<QMimeData> TaskDragData::mimeData(ProjectDocument& document, con
     for (qint64 id : ids)
         items.push_back(KeyedValue::integer(id));
     object->add(IdsKey, KeyedValue::array(std::move(items)));
+    QString why;
+    const QByteArray bytes = KeyedArchiver::archivedData(KeyedValue::object(std::move(object)), &why);
+    if (bytes.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("The items cannot be dragged: %1").arg(why);
+        return nullptr;
+    }
     auto data = std::make_unique<QMimeData>();
-    data->setData(type, KeyedArchiver::archivedData(KeyedValue::object(std::move(object))));
+    data->setData(type, bytes);
     return data;
 }
 

@@ -26,8 +26,11 @@ class TaskDragData {
 public:
     static constexpr qsizetype MaxBytes = qsizetype(8) << 20;
 
+    // Nothing, with the message for the user in `error` when given, for ids
+    // too many to be written.
     static std::unique_ptr<QMimeData> mimeData(ProjectDocument& document, const std::vector<qint64>& ids,
-                                               const QString& type = PasteboardTypes::DragTaskID);
+                                               const QString& type = PasteboardTypes::DragTaskID,
+                                               QString* error = nullptr);
     // The dragged ids if the data may be dropped on the document, each once
     // in the order dragged; nothing for data of another document, of
     // another run of the application, damaged data or ids without an item.

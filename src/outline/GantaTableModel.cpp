@@ -805,8 +805,13 @@ QMimeData* GantaTableModel::mimeData(const QModelIndexList& indexes) const
     ids.reserve(nodes.size());
     for (int node : nodes)
         ids.push_back(m_nodes[static_cast<std::size_t>(node)].taskId);
-    // The drag the chart reads too: this document's token and the ids.
-    return TaskDragData::mimeData(*m_document, ids).release();
+    // The drag the chart reads too: this document's token and the ids. No
+    // data, no drag: the user is told why.
+    QString error;
+    std::unique_ptr<QMimeData> data = TaskDragData::mimeData(*m_document, ids, PasteboardTypes::DragTaskID, &error);
+    if (!data)
+        NotificationCenter::defaultCenter().post(Notifications::ShowErrorMessage, error, m_document);
+    return data.release();
 }
 
 std::vector<qint64> GantaTableModel::draggedIDs(const QMimeData* data) const

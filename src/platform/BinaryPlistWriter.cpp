@@ -4,12 +4,14 @@
 
 #include <bit>
 #include <cstring>
+#include <new>
+#include <utility>
 
 namespace {
 
-constexpr char Magic[] = "bplist00";
-constexpr qsizetype MagicSize = 8;
 constexpr qsizetype TrailerSize = 32;
+// References as they are kept until all objects are in.
+constexpr int WideRef = 4;
 
 int bytesFor(quint64 value)
 {
@@ -90,10 +92,12 @@ quint64 bytesHash(const char* bytes, std::size_t size)
 
 std::atomic<quint64> BinaryPlistWriter::s_objectLimit{BinaryPlistWriter::Limits().objects};
 std::atomic<quint64> BinaryPlistWriter::s_byteLimit{BinaryPlistWriter::Limits().bytes};
+std::atomic<quint64> BinaryPlistWriter::s_memoryLimit{BinaryPlistWriter::Limits().memory};
 
 BinaryPlistWriter::Limits BinaryPlistWriter::limits()
 {
-    return {s_objectLimit.load(std::memory_order_relaxed), s_byteLimit.load(std::memory_order_relaxed)};
+    return {s_objectLimit.load(std::memory_order_relaxed), s_byteLimit.load(std::memory_order_relaxed),
+            s_memoryLimit.load(std::memory_order_relaxed)};
 }
 
 BinaryPlistWriter::LimitsForTesting::LimitsForTesting(Limits limits)
@@ -102,12 +106,14 @@ BinaryPlistWriter::LimitsForTesting::LimitsForTesting(Limits limits)
     // Never past the real ones: the references would not fit.
     s_objectLimit = std::min(limits.objects, Limits().objects);
     s_byteLimit = std::min(limits.bytes, Limits().bytes);
+    s_memoryLimit = limits.memory;
 }
 
 BinaryPlistWriter::LimitsForTesting::~LimitsForTesting()
 {
     s_objectLimit = m_before.objects;
     s_byteLimit = m_before.bytes;
+    s_memoryLimit = m_before.memory;
 }
 
 quint32 BinaryPlistWriter::RefTable::find(quint64 key, quint32 extra) const
@@ -138,7 +144,7 @@ void BinaryPlistWriter::RefTable::insert(quint64 key, quint32 ref, quint32 extra
 
 void BinaryPlistWriter::RefTable::grow()
 {
-    std::vector<Slot> old(m_slots.empty() ? 64 : m_slots.size() * 2);
+    ScratchVector<Slot> old(m_slots.empty() ? 64 : m_slots.size() * 2);
     old.swap(m_slots);
     m_shift = 64 - std::countr_zero(m_slots.size());
     const std::size_t mask = m_slots.size() - 1;
@@ -168,10 +174,53 @@ BinaryPlistWriter::Ref BinaryPlistWriter::addEntry(std::size_t count, quint8 mar
     return m_objects.size() - 1;
 }
 
+void BinaryPlistWriter::growBody(std::size_t size)
+{
+    // Doubling, by realloc: a large buffer is moved by its pages, not
+    // copied, and only what is written is ever touched.
+    const std::size_t capacity = static_cast<std::size_t>(m_body.size());
+    std::size_t grown = std::max(m_used + size, std::max<std::size_t>(capacity * 2, 4096));
+    if (grown > m_limits.memory) {
+        if (m_used + size > m_limits.memory)
+            throw std::bad_alloc();
+        grown = static_cast<std::size_t>(m_limits.memory);
+    }
+    m_body.resize(static_cast<qsizetype>(grown));
+}
+
+void BinaryPlistWriter::reserve(std::size_t bytes, std::size_t objects, std::size_t texts)
+{
+    // A guess: never past what the bytes may take.
+    bytes = static_cast<std::size_t>(std::min<quint64>(bytes, m_limits.memory));
+    if (bytes > static_cast<std::size_t>(m_body.size()))
+        growBody(bytes - m_used);
+    m_objects.reserve(objects);
+    // At most half full, as the table keeps itself.
+    if (texts * 2 > m_texts.size())
+        growTexts(std::bit_ceil(texts * 2 + 1));
+}
+
 BinaryPlistWriter::Ref BinaryPlistWriter::addScalar(const char* bytes, std::size_t size)
 {
-    m_scalars.insert(m_scalars.end(), bytes, bytes + size);
+    std::memcpy(reserveBody(size), bytes, size);
+    m_used += size;
     return addEntry(size, 0);
+}
+
+BinaryPlistWriter::Ref BinaryPlistWriter::addContainer(quint8 marker, std::size_t count, const Ref* first,
+                                                       std::size_t firstCount, const Ref* second)
+{
+    // `first` holds the first `firstCount` references, `second` the rest.
+    const std::size_t refs = marker == 0xD0 ? 2 * count : count;
+    char* at = reserveBody(static_cast<std::size_t>(countedMarkerSize(count)) + refs * WideRef);
+    char* const start = at;
+    at += countedMarker(at, marker, count);
+    for (std::size_t i = 0; i < firstCount; ++i)
+        at = put<WideRef>(at, static_cast<quint32>(first[i]));
+    for (std::size_t i = firstCount; i < refs; ++i)
+        at = put<WideRef>(at, static_cast<quint32>(second[i - firstCount]));
+    m_used += static_cast<std::size_t>(at - start);
+    return addEntry(count, marker);
 }
 
 BinaryPlistWriter::Ref BinaryPlistWriter::addBool(bool value)
@@ -234,7 +283,7 @@ BinaryPlistWriter::Ref BinaryPlistWriter::addText(const QString& value)
     }
     // The text's bytes go where a new one's would; a text written before
     // is found by them and they are taken back.
-    const std::size_t offset = m_scalars.size();
+    const std::size_t offset = m_used;
     const QChar* chars = value.constData();
     const qsizetype length = value.size();
     bool ascii = true;
@@ -247,8 +296,8 @@ BinaryPlistWriter::Ref BinaryPlistWriter::addText(const QString& value)
     char marker[10];
     const int markerSize = countedMarker(marker, ascii ? 0x50 : 0x60, static_cast<quint64>(length));
     const std::size_t size = static_cast<std::size_t>(markerSize) + static_cast<std::size_t>(length) * (ascii ? 1 : 2);
-    m_scalars.resize(offset + size);
-    char* at = m_scalars.data() + offset;
+    char* at = reserveBody(size);
+    const char* const bytes = at;
     std::memcpy(at, marker, static_cast<std::size_t>(markerSize));
     at += markerSize;
     if (ascii) {
@@ -258,25 +307,28 @@ BinaryPlistWriter::Ref BinaryPlistWriter::addText(const QString& value)
         for (qsizetype i = 0; i < length; ++i)
             qToBigEndian(chars[i].unicode(), at + 2 * i);
     }
-    const char* bytes = m_scalars.data() + offset;
-    const quint64 hash = bytesHash(bytes, size);
+    // The low half of the hash places a text and tells texts apart before
+    // their bytes are compared.
+    const quint32 hash = static_cast<quint32>(bytesHash(bytes, size));
     if (m_texts.empty())
-        growTexts();
-    std::size_t mask = m_texts.size() - 1;
+        growTexts(1024);
+    const std::size_t mask = m_texts.size() - 1;
     std::size_t index = hash & mask;
     for (; m_texts[index].ref != RefTable::None; index = (index + 1) & mask) {
         const TextSlot& slot = m_texts[index];
-        if (slot.hash == hash && slot.size == size && std::memcmp(m_scalars.data() + slot.offset, bytes, size) == 0) {
-            m_scalars.resize(offset);
+        // Both lie within the body: the earlier text, and this one's bytes
+        // past m_used.
+        if (slot.hash == hash && std::memcmp(m_body.constData() + slot.offset, bytes, size) == 0) {
             if (literal)
                 rememberLiteral(value, slot.ref);
             return slot.ref;
         }
     }
+    m_used += size;
     const Ref ref = addEntry(size, 0);
-    m_texts[index] = TextSlot{hash, offset, size, static_cast<quint32>(ref)};
+    m_texts[index] = TextSlot{hash, static_cast<quint32>(ref), offset};
     if (++m_textsUsed * 2 > m_texts.size())
-        growTexts();
+        growTexts(m_texts.size() * 2);
     if (literal)
         rememberLiteral(value, ref);
     return ref;
@@ -289,9 +341,9 @@ void BinaryPlistWriter::rememberLiteral(const QString& value, Ref ref)
     m_recentLiterals[literalSlotOf(value.constData())] = LiteralSlot{value.constData(), value.size(), ref};
 }
 
-void BinaryPlistWriter::growTexts()
+void BinaryPlistWriter::growTexts(std::size_t slotCount)
 {
-    std::vector<TextSlot> old(m_texts.empty() ? 1024 : m_texts.size() * 2);
+    ScratchVector<TextSlot> old(slotCount);
     old.swap(m_texts);
     const std::size_t mask = m_texts.size() - 1;
     for (const TextSlot& slot : old) {
@@ -337,65 +389,78 @@ BinaryPlistWriter::Ref BinaryPlistWriter::addArray(const std::vector<Ref>& items
 
 BinaryPlistWriter::Ref BinaryPlistWriter::addArray(const Ref* items, std::size_t count)
 {
-    const std::size_t offset = m_refs.size();
-    m_refs.resize(offset + count);
-    quint32* to = m_refs.data() + offset;
-    for (std::size_t i = 0; i < count; ++i)
-        to[i] = static_cast<quint32>(items[i]);
-    return addEntry(count, 0xA0);
+    return addContainer(0xA0, count, items, count, nullptr);
 }
 
 BinaryPlistWriter::Ref BinaryPlistWriter::addDictionaryPairs(const Ref* pairs, std::size_t count)
 {
-    const std::size_t offset = m_refs.size();
-    m_refs.resize(offset + 2 * count);
-    quint32* keys = m_refs.data() + offset;
+    // The file holds the keys, then the values.
+    char* at = reserveBody(static_cast<std::size_t>(countedMarkerSize(count)) + 2 * count * WideRef);
+    char* const start = at;
+    at += countedMarker(at, 0xD0, count);
     for (std::size_t i = 0; i < count; ++i) {
-        keys[i] = static_cast<quint32>(pairs[2 * i]);
-        keys[count + i] = static_cast<quint32>(pairs[2 * i + 1]);
+        put<WideRef>(at + i * WideRef, static_cast<quint32>(pairs[2 * i]));
+        put<WideRef>(at + (count + i) * WideRef, static_cast<quint32>(pairs[2 * i + 1]));
     }
+    at += 2 * count * WideRef;
+    m_used += static_cast<std::size_t>(at - start);
     return addEntry(count, 0xD0);
 }
 
 BinaryPlistWriter::Ref BinaryPlistWriter::addDictionary(const std::vector<Ref>& keys, const std::vector<Ref>& values)
 {
     const std::size_t count = std::min(keys.size(), values.size());
-    const std::size_t offset = m_refs.size();
-    m_refs.resize(offset + 2 * count);
-    quint32* to = m_refs.data() + offset;
-    for (std::size_t i = 0; i < count; ++i) {
-        to[i] = static_cast<quint32>(keys[i]);
-        to[count + i] = static_cast<quint32>(values[i]);
-    }
-    return addEntry(count, 0xD0);
+    return addContainer(0xD0, count, keys.data(), count, values.data());
 }
 
-// Each object at `at` and its offset in the table at `table`, in one pass.
-template <int RefSize, int OffsetSize>
-void BinaryPlistWriter::writeObjects(char* at, char* table) const
+// The references of each container narrowed from four bytes to RefSize,
+// the objects moved up behind one another as they go.
+template <int RefSize>
+void BinaryPlistWriter::narrowReferences()
 {
-    const char* const start = at - MagicSize;
-    const char* scalar = m_scalars.data();
-    const quint32* ref = m_refs.data();
+    char* const body = m_body.data();
+    const char* from = body + MagicSize;
+    char* to = body + MagicSize;
     for (const Entry& entry : m_objects) {
-        table = put<OffsetSize>(table, static_cast<quint64>(at - start));
         const std::size_t count = entry.count;
         if (!entry.marker) {
-            std::memcpy(at, scalar, count);
-            at += count;
-            scalar += count;
+            std::memmove(to, from, count);
+            to += count;
+            from += count;
             continue;
         }
-        at += countedMarker(at, static_cast<quint8>(entry.marker), count);
+        const int markerSize = countedMarkerSize(count);
+        std::memmove(to, from, static_cast<std::size_t>(markerSize));
+        to += markerSize;
+        from += markerSize;
         const std::size_t refs = entry.marker == 0xD0 ? count * 2 : count;
-        for (std::size_t i = 0; i < refs; ++i)
-            at = put<RefSize>(at, ref[i]);
-        ref += refs;
+        for (std::size_t i = 0; i < refs; ++i, from += WideRef)
+            to = put<RefSize>(to, qFromBigEndian<quint32>(from));
     }
 }
 
-QByteArray BinaryPlistWriter::finish(Ref top, QString* error) const
+// Each object's offset in the table at `table`, as the objects lie once
+// their references take RefSize bytes.
+template <int RefSize, int OffsetSize>
+void BinaryPlistWriter::writeOffsets(char* table) const
 {
+    quint64 offset = MagicSize;
+    for (const Entry& entry : m_objects) {
+        table = put<OffsetSize>(table, offset);
+        const std::size_t count = entry.count;
+        if (!entry.marker) {
+            offset += count;
+            continue;
+        }
+        const std::size_t refs = entry.marker == 0xD0 ? count * 2 : count;
+        offset += static_cast<quint64>(countedMarkerSize(count)) + refs * RefSize;
+    }
+}
+
+QByteArray BinaryPlistWriter::finish(Ref top, QString* error)
+{
+    if (m_body.isEmpty() && m_error.isEmpty())
+        m_error = QStringLiteral("Its bytes were handed over before.");
     if (!m_error.isEmpty()) {
         if (error)
             *error = m_error;
@@ -403,14 +468,15 @@ QByteArray BinaryPlistWriter::finish(Ref top, QString* error) const
     }
     const quint64 count = m_objects.size();
     const int refSize = bytesFor(count ? count - 1 : 0);
-    // The scalars' bytes as they are; the containers' markers and
-    // references counted.
-    quint64 end = MagicSize + m_scalars.size();
-    for (const Entry& entry : m_objects) {
-        if (!entry.marker)
-            continue;
-        const std::size_t refs = entry.marker == 0xD0 ? entry.count * 2 : entry.count;
-        end += static_cast<quint64>(countedMarkerSize(entry.count)) + refs * static_cast<quint64>(refSize);
+    // The objects as they are, less what narrower references save.
+    quint64 end = m_used;
+    if (refSize != WideRef) {
+        for (const Entry& entry : m_objects) {
+            if (!entry.marker)
+                continue;
+            const std::size_t refs = entry.marker == 0xD0 ? entry.count * 2 : entry.count;
+            end -= refs * static_cast<quint64>(WideRef - refSize);
+        }
     }
     const quint64 tableOffset = end;
     const int offsetSize = bytesFor(tableOffset);
@@ -422,21 +488,30 @@ QByteArray BinaryPlistWriter::finish(Ref top, QString* error) const
                          .arg(m_limits.bytes);
         return {};
     }
-    QByteArray out(static_cast<qsizetype>(tableOffset + count * offsetSize + TrailerSize), Qt::Uninitialized);
-    char* at = out.data();
-    std::memcpy(at, Magic, MagicSize);
-    char* const objects = at + MagicSize;
-    char* const table = at + tableOffset;
+    switch (refSize) {
+    case 1:
+        narrowReferences<1>();
+        break;
+    case 2:
+        narrowReferences<2>();
+        break;
+    default:
+        break;
+    }
+    // Exactly as large as the file: the bytes may be kept a long time.
+    m_body.resize(static_cast<qsizetype>(size));
+    m_body.squeeze();
+    char* const table = m_body.data() + tableOffset;
     const auto write = [&]<int RefSize>() {
         switch (offsetSize) {
         case 1:
-            return writeObjects<RefSize, 1>(objects, table);
+            return writeOffsets<RefSize, 1>(table);
         case 2:
-            return writeObjects<RefSize, 2>(objects, table);
+            return writeOffsets<RefSize, 2>(table);
         case 4:
-            return writeObjects<RefSize, 4>(objects, table);
+            return writeOffsets<RefSize, 4>(table);
         default:
-            return writeObjects<RefSize, 8>(objects, table);
+            return writeOffsets<RefSize, 8>(table);
         }
     };
     switch (refSize) {
@@ -450,7 +525,7 @@ QByteArray BinaryPlistWriter::finish(Ref top, QString* error) const
         write.template operator()<4>();
         break;
     }
-    at = table + count * offsetSize;
+    char* at = table + count * offsetSize;
     std::memset(at, 0, 6);
     at += 6;
     *at++ = static_cast<char>(offsetSize);
@@ -458,5 +533,6 @@ QByteArray BinaryPlistWriter::finish(Ref top, QString* error) const
     at = putBigEndian(at, count, 8);
     at = putBigEndian(at, top, 8);
     putBigEndian(at, tableOffset, 8);
-    return out;
+    m_used = 0;
+    return std::exchange(m_body, QByteArray());
 }

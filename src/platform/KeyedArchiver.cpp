@@ -5,11 +5,15 @@
 #include <QHash>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
+#include <new>
 #include <string>
 #include <unordered_map>
 
 namespace {
+
+using KeyedArchiver::KeyedArchiveSizes;
 
 const QString ArchiverKey = QStringLiteral("$archiver");
 const QString ArchiverName = QStringLiteral("NSKeyedArchiver");
@@ -32,16 +36,32 @@ public:
         m_objects.push_back(m_plist.addString(NullName));
     }
 
+    // Room taken at once for an archive of about the given sizes.
+    void reserve(const KeyedArchiveSizes& sizes)
+    {
+        m_plist.reserve(sizes.bytes, sizes.objects, sizes.texts);
+        m_objects.reserve(sizes.uids);
+        m_uidOfScalar.reserve(sizes.objects);
+        m_interned.reserve(sizes.internedWords);
+        if (sizes.interned * 2 > m_slots.size())
+            growSlots(std::bit_ceil(sizes.interned * 2 + 1));
+    }
+    // What this archive took, once finished.
+    KeyedArchiveSizes sizes() const { return m_sizes; }
+
     QByteArray finish(const KeyedValue& root, QString* error)
     {
         const quint64 rootUid = encode(root);
         const BinaryPlistWriter::Ref top = m_plist.addDictionary({m_plist.addString(RootKey)}, {m_plist.addUid(rootUid)});
-        const BinaryPlistWriter::Ref objects = m_plist.addArray(m_objects);
+        const BinaryPlistWriter::Ref objects = m_plist.addArray(m_objects.data(), m_objects.size());
         const BinaryPlistWriter::Ref archive = m_plist.addDictionary(
             {m_plist.addString(ArchiverKey), m_plist.addString(VersionKey), m_plist.addString(TopKey),
              m_plist.addString(ObjectsKey)},
             {m_plist.addString(ArchiverName), m_plist.addInteger(ArchiveVersion), top, objects});
-        return m_plist.finish(archive, error);
+        m_sizes = {0, m_plist.objectCount(), m_plist.textCount(), m_objects.size(), m_slotsUsed, m_interned.size()};
+        QByteArray bytes = m_plist.finish(archive, error);
+        m_sizes.bytes = static_cast<std::size_t>(bytes.size());
+        return bytes;
     }
 
 private:
@@ -224,8 +244,8 @@ private:
             m_objects.push_back(write());
             return m_objects.size() - 1;
         }
-        const quint64 hash = contentHash(content, size);
-        std::size_t mask = m_slots.size() - 1;
+        const auto hash = static_cast<quint32>(contentHash(content, size));
+        const std::size_t mask = m_slots.size() - 1;
         std::size_t index = hash & mask;
         for (; m_slots[index].size; index = (index + 1) & mask) {
             const Slot& slot = m_slots[index];
@@ -240,15 +260,19 @@ private:
         const BinaryPlistWriter::Ref ref = write();
         m_objects.push_back(ref);
         const quint64 uid = m_objects.size() - 1;
-        m_slots[index] = Slot{hash, offset, size, uid};
+        Slot& slot = m_slots[index];
+        slot.hash = hash;
+        slot.uid = static_cast<quint32>(uid);
+        slot.offset = offset;
+        slot.size = size;
         if (++m_slotsUsed * 2 > m_slots.size())
-            growSlots();
+            growSlots(m_slots.size() * 2);
         return uid;
     }
 
-    void growSlots()
+    void growSlots(std::size_t slotCount)
     {
-        std::vector<Slot> old(m_slots.size() * 2);
+        ScratchVector<Slot> old(slotCount);
         old.swap(m_slots);
         const std::size_t mask = m_slots.size() - 1;
         for (const Slot& slot : old) {
@@ -326,42 +350,116 @@ private:
 
     static constexpr std::size_t MaxInternedContent = 24;
 
-    // One small object written: its content is a slice of m_interned.
+    // One small object written: its content is a slice of m_interned; the
+    // low half of its hash places it and tells contents apart before they
+    // are compared. A UID takes four bytes: there are no more objects than
+    // the property list may hold, or the archive is not written.
     struct Slot {
-        quint64 hash = 0;
-        std::size_t offset = 0;
+        quint32 hash = 0;
+        quint32 uid = 0;
+        quint64 offset : 56 = 0;
         // 0 for a free slot: every content holds its kind's word at least.
-        std::size_t size = 0;
-        quint64 uid = 0;
+        quint64 size : 8 = 0;
     };
+    static_assert(MaxInternedContent < 256);
 
     const KeyedArchiver::StreamedLists* m_streamed = nullptr;
     BinaryPlistWriter m_plist;
-    std::vector<BinaryPlistWriter::Ref> m_objects;
+    KeyedArchiveSizes m_sizes;
+    ScratchVector<BinaryPlistWriter::Ref> m_objects;
     // The UID of each scalar of the property list written into "$objects".
-    std::vector<quint32> m_uidOfScalar;
+    ScratchVector<quint32> m_uidOfScalar;
     QHash<QString, quint64> m_classes;
     std::vector<quint64> m_words;
     std::vector<BinaryPlistWriter::Ref> m_refs;
-    std::vector<Slot> m_slots;
+    ScratchVector<Slot> m_slots;
     std::size_t m_slotsUsed = 0;
     // Kept objects already written, by address: their UID, or NotKept for
     // one that is written again each time.
     static constexpr quint64 NotKept = ~quint64(0);
     std::unordered_map<const KeyedCompound*, quint64> m_kept;
-    std::vector<quint64> m_interned;
+    ScratchVector<quint64> m_interned;
 };
 
 } // namespace
 
+QByteArray KeyedArchiver::notEnoughMemory(QString* error)
+{
+    if (error)
+        *error = QStringLiteral("There is not enough memory to write it.");
+    return {};
+}
+
 QByteArray KeyedArchiver::archivedData(const KeyedValue& root, QString* error)
 {
-    Archiver archiver;
-    return archiver.finish(root, error);
+    try {
+        Archiver archiver;
+        return archiver.finish(root, error);
+    } catch (const std::bad_alloc&) {
+        // The archiver's tables and bytes go with the throw: what is left
+        // is the memory the caller had.
+        return notEnoughMemory(error);
+    }
 }
+
+namespace {
+
+// What the last large archive written member by member took per member:
+// the next one (the same plan saved again, its undo step) is given room for
+// about as much at once. Its bytes do not depend on it: a guess too small is
+// grown into, one too large is given back before the bytes are handed over.
+class PerMember {
+public:
+    static constexpr std::size_t Sampled = 1000;
+
+    KeyedArchiveSizes times(std::size_t members) const
+    {
+        // A sixteenth more, so that a plan grown by a little still fits.
+        const auto share = [members](const std::atomic<std::size_t>& each) {
+            const std::size_t total = each.load(std::memory_order_relaxed) * members;
+            return total + total / 16;
+        };
+        return {share(m_bytes), share(m_objects), share(m_texts), share(m_uids), share(m_interned), share(m_words)};
+    }
+    void take(const KeyedArchiveSizes& sizes, std::size_t members)
+    {
+        const auto each = [members](std::atomic<std::size_t>& to, std::size_t total) {
+            to.store(total / members + 1, std::memory_order_relaxed);
+        };
+        each(m_bytes, sizes.bytes);
+        each(m_objects, sizes.objects);
+        each(m_texts, sizes.texts);
+        each(m_uids, sizes.uids);
+        each(m_interned, sizes.interned);
+        each(m_words, sizes.internedWords);
+    }
+
+private:
+    std::atomic<std::size_t> m_bytes{256};
+    std::atomic<std::size_t> m_objects{8};
+    std::atomic<std::size_t> m_texts{1};
+    std::atomic<std::size_t> m_uids{4};
+    std::atomic<std::size_t> m_interned{2};
+    std::atomic<std::size_t> m_words{16};
+};
+PerMember s_perMember;
+
+} // namespace
 
 QByteArray KeyedArchiver::archivedData(const KeyedValue& root, const StreamedLists& streamed, QString* error)
 {
-    Archiver archiver(&streamed);
-    return archiver.finish(root, error);
+    std::size_t members = 0;
+    for (const auto& list : streamed)
+        members += list.second.count;
+    try {
+        Archiver archiver(&streamed);
+        if (members >= PerMember::Sampled)
+            archiver.reserve(s_perMember.times(members));
+        QByteArray bytes = archiver.finish(root, error);
+        if (members >= PerMember::Sampled && !bytes.isEmpty())
+            s_perMember.take(archiver.sizes(), members);
+        return bytes;
+    } catch (const std::bad_alloc&) {
+        return notEnoughMemory(error);
+    }
 }

@@ -26,10 +26,26 @@ struct StreamedList {
 };
 using StreamedLists = std::unordered_map<const KeyedCompound*, StreamedList>;
 
+// How large an archive came out: its bytes, the property list's objects and
+// different texts, the archive's UIDs, and the small objects looked up and
+// their content words.
+struct KeyedArchiveSizes {
+    std::size_t bytes = 0;
+    std::size_t objects = 0;
+    std::size_t texts = 0;
+    std::size_t uids = 0;
+    std::size_t interned = 0;
+    std::size_t internedWords = 0;
+};
+
 // No bytes, with the reason in `error` when given, for a tree too large for
-// a property list (see BinaryPlistWriter::Limits).
+// a property list (see BinaryPlistWriter::Limits) or for the memory left to
+// write it in.
 QByteArray archivedData(const KeyedValue& root, QString* error = nullptr);
 // The same bytes as the tree with each streamed list's members in place.
 QByteArray archivedData(const KeyedValue& root, const StreamedLists& streamed, QString* error = nullptr);
+
+// No bytes, and why: memory ran out while an archive was made.
+QByteArray notEnoughMemory(QString* error);
 
 } // namespace KeyedArchiver

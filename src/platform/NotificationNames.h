@@ -25,6 +25,10 @@ inline const QString WillCopyTasks = QStringLiteral("WillCopyTasks");
 inline const QString WillCutTasks = QStringLiteral("WillCutTasks");
 // Announced when items are copied or cut; nothing needs to answer it.
 inline const QString MoveCopyModeChanged = QStringLiteral("MoveCopyModeChanged");
+// A command that could not be carried out (items not copied, a change that
+// cannot be undone): the object is the message the document's window shows
+// the user once the command is over.
+inline const QString ShowErrorMessage = QStringLiteral("ShowErrorMessage");
 
 // Selection and scrolling.
 inline const QString ChangedSelectedTask = QStringLiteral("ChangedSelectedTask");

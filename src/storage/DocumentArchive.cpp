@@ -3,6 +3,8 @@
 #include "ArchiveKeys.h"
 #include "KeyedArchiver.h"
 
+#include <new>
+
 namespace {
 
 template <typename Factory>
@@ -43,9 +45,13 @@ QByteArray DocumentArchive::archivedData(const ProjectSerializingFactory& projec
 {
     // The items' values are made one at a time as they are written: the
     // whole tree of a large plan would take many times the archive's size.
-    KeyedArchiver::StreamedLists streamed;
-    const KeyedValue root = project.encodeWithCoder(&streamed);
-    return KeyedArchiver::archivedData(root, streamed, error);
+    try {
+        KeyedArchiver::StreamedLists streamed;
+        const KeyedValue root = project.encodeWithCoder(&streamed);
+        return KeyedArchiver::archivedData(root, streamed, error);
+    } catch (const std::bad_alloc&) {
+        return KeyedArchiver::notEnoughMemory(error);
+    }
 }
 
 QByteArray DocumentArchive::archivedData(const ProjectSettingsSerializingFactory& settings, QString* error)

@@ -46,7 +46,12 @@ private:
 };
 
 // Archive bytes that a worker thread is still writing.
-class PendingBytes : public WorkerResult<QByteArray> {};
+class PendingBytes : public WorkerResult<QByteArray> {
+public:
+    // Why no bytes came out (a plan past what an archive holds, memory run
+    // out); set before the bytes, read once they are done.
+    QString error;
+};
 
 // A step's plan read back from its archive objects and checked, on a worker
 // thread while the user goes on: a restore builds from it rather than
@@ -76,7 +81,9 @@ public:
     {
         UndoObject copy;
         copy.m_project = m_project;
+        copy.m_projectError = m_projectError;
         copy.m_pending = m_pending;
+        copy.settingsError = settingsError;
         copy.criticalMarks = criticalMarks;
         copy.settings = settings;
         copy.changedTaskID = changedTaskID;
@@ -89,6 +96,7 @@ public:
     {
         if (m_pending) {
             m_project = m_pending->wait();
+            m_projectError = m_pending->error;
             m_pending.reset();
         }
         return m_project;
@@ -96,7 +104,16 @@ public:
     void setProject(QByteArray bytes)
     {
         m_pending.reset();
+        m_projectError.clear();
         m_project = std::move(bytes);
+    }
+    // Why the step's bytes could not be written, so that it cannot be
+    // restored from them; empty when they were. Waits for bytes in the
+    // making.
+    QString whyUnwritten() const
+    {
+        project();
+        return m_projectError.isEmpty() ? settingsError : m_projectError;
     }
     // The bytes in the making, and the plan being read back beside them:
     // while the step holds that plan, a restore takes it rather than reading
@@ -121,6 +138,8 @@ public:
     bool isReady() const { return !m_pending || m_pending->isDone(); }
 
     QByteArray settings;
+    // Why the settings' bytes could not be written; empty when they were.
+    QString settingsError;
     // The item the change concerned, selected again after undo.
     std::optional<qint64> changedTaskID;
     // Which state of the document this is; the document compares it with
@@ -134,6 +153,7 @@ public:
 
 private:
     mutable QByteArray m_project;
+    mutable QString m_projectError;
     mutable std::shared_ptr<PendingBytes> m_pending;
     mutable std::shared_ptr<PreparedPlan> m_prepared;
 };

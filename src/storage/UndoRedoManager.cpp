@@ -179,7 +179,8 @@ UndoObject UndoRedoManager::snapshot() const
             [factory, pending, replaced = std::move(replaced)]() mutable {
                 // The bytes first: an edit waiting for them does not wait
                 // for the old objects to be freed too.
-                pending->set(DocumentArchive::archivedData(*factory));
+                QByteArray bytes = DocumentArchive::archivedData(*factory, &pending->error);
+                pending->set(std::move(bytes));
                 replaced.reset();
                 factory.reset();
             },
@@ -213,8 +214,10 @@ void UndoRedoManager::stampAsItStands(UndoObject& object) const
         object.criticalMarks = project->standingCriticalMarks();
     }
     // The settings are small and may change on their own: always written.
+    object.settingsError.clear();
     object.settings = DocumentArchive::archivedData(
-        ProjectSettingsSerializingFactory::initWithSettings(*m_document->projectSettings(), m_document));
+        ProjectSettingsSerializingFactory::initWithSettings(*m_document->projectSettings(), m_document),
+        &object.settingsError);
 }
 
 void UndoRedoManager::pushUndo(UndoObject object)
@@ -249,8 +252,45 @@ qint64 UndoRedoManager::bytesHeld() const
     return bytes;
 }
 
+void UndoRedoManager::dropUnwrittenSteps()
+{
+    // A step whose bytes could not be written cannot be restored. The steps
+    // before it go with it: an undo past the gap would take back more than
+    // the change it names. A redo step that failed takes the redo stack. The
+    // live plan stays as it is; the user is told once.
+    QString why;
+    for (std::size_t i = m_undoArr.size(); i-- > 0;) {
+        const UndoObject& step = m_undoArr[i];
+        if (!step.isReady())
+            continue;
+        if (QString error = step.whyUnwritten(); !error.isEmpty()) {
+            why = std::move(error);
+            m_undoArr.erase(m_undoArr.begin(), m_undoArr.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+            break;
+        }
+    }
+    for (const UndoObject& step : m_redoArr) {
+        if (!step.isReady())
+            continue;
+        if (QString error = step.whyUnwritten(); !error.isEmpty()) {
+            why = std::move(error);
+            m_redoArr.clear();
+            break;
+        }
+    }
+    if (why.isEmpty())
+        return;
+    NotificationCenter::defaultCenter().post(
+        Notifications::ShowErrorMessage,
+        QStringLiteral("The change was made, but it and the changes before it cannot be undone: %1").arg(why),
+        m_document);
+    // Undo and Redo follow the shorter history.
+    NotificationCenter::defaultCenter().post(Notifications::DocumentStateChanged, QVariant(), m_document);
+}
+
 void UndoRedoManager::trim()
 {
+    dropUnwrittenSteps();
     // The oldest steps go first; the redo stack is empty after every
     // recorded step, so it only counts after undoing.
     qint64 held = bytesHeld();
@@ -519,8 +559,11 @@ void UndoRedoManager::undo()
     // Back or forth it is the same change: the other stack's step shows the
     // same item, not the one of an earlier edit that the plan remembers.
     current.changedTaskID = step.changedTaskID;
-    if (!restoreProjectWithUndoObject(step)) {
+    // A step whose bytes are written is checked before it is restored; one
+    // still in the making is restored from the plan read back beside them.
+    if ((step.isReady() && !step.whyUnwritten().isEmpty()) || !restoreProjectWithUndoObject(step)) {
         m_undoArr.push_back(std::move(step));
+        dropUnwrittenSteps();
         return;
     }
     m_topIsCurrent = false;
@@ -542,8 +585,9 @@ void UndoRedoManager::redo()
     m_redoArr.pop_back();
     // The same change as undone: the same item.
     current.changedTaskID = step.changedTaskID;
-    if (!restoreProjectWithUndoObject(step)) {
+    if ((step.isReady() && !step.whyUnwritten().isEmpty()) || !restoreProjectWithUndoObject(step)) {
         m_redoArr.push_back(std::move(step));
+        dropUnwrittenSteps();
         return;
     }
     m_topIsCurrent = false;

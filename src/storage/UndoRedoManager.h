@@ -105,6 +105,9 @@ private:
     void settle();
     void pushUndo(UndoObject object);
     void trim();
+    // Drops the steps that cannot be restored, and the steps before them,
+    // telling the user why.
+    void dropUnwrittenSteps();
     void clearRedo();
     qint64 heldBy(const UndoObject& object) const;
     void announceRestore(const UndoObject& restored, const QString& didName);

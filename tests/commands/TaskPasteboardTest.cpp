@@ -1,6 +1,7 @@
 #include "ReceiverFixture.h"
 
 #include "ArchiveEncoder.h"
+#include "BinaryPlistWriter.h"
 #include "KeyedArchiver.h"
 #include "SystemPasteboard.h"
 #include "TaskDragData.h"
@@ -609,3 +610,74 @@ TEST_F(TaskPasteboardTest, DropsTakeOnlyThisDocumentsIdsAndNeverMoveAGroupIntoIt
 }
 
 } // namespace
+
+// Items past what an archive holds are not copied, cut or dragged, and the
+// user is told: the pasteboard keeps what it held, a cut takes nothing away
+// and records no step, and a drag has no data to start with.
+TEST_F(TaskPasteboardTest, ItemsPastTheArchivesLimitsAreNotCopiedCutOrDraggedAndTheUserIsTold)
+{
+    const std::vector<qint64> ids = addTasks(4);
+    const QString marker = QStringLiteral("application/x-corvane-test-marker");
+    QStringList told;
+    ObserverToken watching = NotificationCenter::defaultCenter().addObserver(
+        Notifications::ShowErrorMessage, this, [&](const Notification& notification) {
+            if (notification.document() == document.get())
+                told.append(notification.object().toString());
+        });
+    const struct {
+        const char* name;
+        std::function<bool(QString*)> act;
+        QString says;
+    } cases[] = {
+        {"copy",
+         [&](QString*) {
+             post(document.get(), Notifications::WillCopyTasks);
+             return true;
+         },
+         QStringLiteral("not copied")},
+        {"cut",
+         [&](QString*) {
+             post(document.get(), Notifications::WillCutTasks);
+             return true;
+         },
+         QStringLiteral("not copied")},
+        {"drag",
+         [&](QString* error) {
+             return TaskDragData::mimeData(*document, {ids[1], ids[2]}, PasteboardTypes::DragTaskID, error) != nullptr;
+         },
+         QStringLiteral("cannot be dragged")},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        told.clear();
+        putOnPasteboard(marker, "held before");
+        select({ids[1], ids[2]});
+        const QByteArray before = content();
+        const std::size_t steps = undoSteps();
+        QString error;
+        {
+            const BinaryPlistWriter::LimitsForTesting limits(
+                {3, BinaryPlistWriter::Limits().bytes, BinaryPlistWriter::Limits().memory});
+            const bool made = each.act(&error);
+            if (each.name == std::string("drag")) {
+                EXPECT_FALSE(made);
+                told.append(error);
+            }
+        }
+        ASSERT_EQ(told.size(), 1);
+        EXPECT_TRUE(told.front().contains(each.says)) << told.front().toStdString();
+        EXPECT_EQ(clipboard()->data(marker), QByteArray("held before"));
+        EXPECT_FALSE(clipboard()->hasFormat(PasteboardTypes::CVTaskCopyType));
+        EXPECT_EQ(content(), before);
+        EXPECT_EQ(undoSteps(), steps);
+        // Within the limits the same items go.
+        EXPECT_TRUE(each.act(&error));
+        EXPECT_EQ(told.size(), 1);
+        if (each.name == std::string("cut"))
+            EXPECT_EQ(plan()->taskFromID(ids[1]), nullptr);
+        else if (each.name == std::string("copy"))
+            EXPECT_TRUE(clipboard()->hasFormat(PasteboardTypes::CVTaskCopyType));
+        if (each.name == std::string("cut"))
+            post(document.get(), Notifications::WillUndo);
+    }
+}

@@ -222,6 +222,13 @@ TEST(BinaryPlistWriterLimitsTest, AListPastTheLimitsIsRefusedWithAReasonAndOneAt
     // The real limits are back.
     EXPECT_EQ(BinaryPlistWriter::limits().objects, BinaryPlistWriter::Limits().objects);
     EXPECT_EQ(write(nullptr), whole);
+    // A writer hands its bytes over once; asked again it has none.
+    BinaryPlistWriter writer;
+    const BinaryPlistWriter::Ref top = writer.addInteger(1);
+    EXPECT_FALSE(writer.finish(top).isEmpty());
+    QString error;
+    EXPECT_TRUE(writer.finish(top, &error).isEmpty());
+    EXPECT_FALSE(error.isEmpty());
 }
 
 TEST(KeyedArchiverBytesTest, RandomTreesAreWrittenAsThePlainWriterWritesThem)
@@ -256,6 +263,58 @@ TEST(KeyedArchiverBytesTest, AStreamedListGivesTheBytesOfTheListHeldWhole)
 
         ASSERT_EQ(KeyedArchiver::archivedData(KeyedValue::object(streamedRoot), streamed),
                   PlainKeyedArchiver::archivedData(KeyedValue::object(whole)));
+    }
+}
+
+// A large streamed list is given room from what the last one took per
+// member. Whether that guess is far too small, far too large or right, the
+// bytes are the plain writer's, and they are handed over without room to
+// spare (undo steps and saved members keep them for long).
+TEST(KeyedArchiverBytesTest, ALargeStreamedListWritesTheSameBytesWhateverRoomTheLastOneLeft)
+{
+    const auto archive = [](std::size_t count, const std::function<KeyedValue(std::size_t)>& member) {
+        std::vector<KeyedValue> members;
+        for (std::size_t i = 0; i < count; ++i)
+            members.push_back(member(i));
+        const KeyedValue placeholder = KeyedValue::array({});
+        auto streamedRoot = std::make_shared<KeyedCompound>();
+        streamedRoot->className = QStringLiteral("Holder");
+        streamedRoot->add(QStringLiteral("list"), placeholder);
+        auto whole = std::make_shared<KeyedCompound>();
+        whole->className = QStringLiteral("Holder");
+        whole->add(QStringLiteral("list"), KeyedValue::array(members));
+        KeyedArchiver::StreamedLists streamed;
+        streamed[placeholder.compound()] = {members.size(), [&members](std::size_t i) { return members[i]; }};
+        const QByteArray bytes = KeyedArchiver::archivedData(KeyedValue::object(streamedRoot), streamed);
+        EXPECT_EQ(bytes, PlainKeyedArchiver::archivedData(KeyedValue::object(whole)));
+        EXPECT_EQ(bytes.capacity(), bytes.size());
+        return bytes;
+    };
+    RandomTree tree(7);
+    std::vector<KeyedValue> plan;
+    for (int i = 0; i < 3000; ++i)
+        plan.push_back(tree.value(1));
+    const auto planMember = [&plan](std::size_t i) { return plan[i]; };
+    const auto tiny = [](std::size_t) { return KeyedValue::integer(1); };
+    const auto wide = [](std::size_t i) {
+        return KeyedValue::string(QString(4000, QChar(u'a' + static_cast<char16_t>(i % 26))) + QString::number(i));
+    };
+    const struct {
+        const char* name;
+        std::function<KeyedValue(std::size_t)> before;
+    } cases[] = {
+        {"after tiny members", tiny},
+        {"after wide members", wide},
+        {"after the same list", planMember},
+    };
+    QByteArray first;
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        archive(1000, each.before);
+        const QByteArray bytes = archive(plan.size(), planMember);
+        if (first.isEmpty())
+            first = bytes;
+        EXPECT_EQ(bytes, first);
     }
 }
 

@@ -107,10 +107,10 @@ TEST_F(CVDocumentTest, AnOpenDocumentHoldsNoCopyOfItsProjectBytesAndWritesThemWh
     EXPECT_TRUE(opened->documentFileWrapper().value(CVDocument::ProjectMember).contents.isEmpty());
 }
 
-// A plan grown past what its file can hold is not saved, by any way of
-// writing it: the save fails and says why, the file on disk stays as it was
-// (and no new one is made), and the document stays edited. Once the plan
-// fits again it is saved whole.
+// A plan grown past what its file can hold, or past the memory left to
+// write it in, is not saved, by any way of writing it: the save fails and
+// says why, the file on disk stays as it was (and no new one is made), and
+// the document stays edited. Once the plan fits again it is saved whole.
 TEST_F(CVDocumentTest, APlanPastTheFilesLimitsIsNotSavedAndTheFileOnDiskStaysAsItWas)
 {
     std::unique_ptr<CVDocument> document = CVDocument::newDocument();
@@ -125,7 +125,19 @@ TEST_F(CVDocumentTest, APlanPastTheFilesLimitsIsNotSavedAndTheFileOnDiskStaysAsI
     // The saved plan is as large as a file may be; a few more items are not.
     addPlan(*document, 4);
     ASSERT_TRUE(document->isDocumentEdited());
-    const BinaryPlistWriter::LimitsForTesting limits({saved->objectCount(), BinaryPlistWriter::Limits().bytes});
+    const BinaryPlistWriter::Limits unlimited;
+    const struct {
+        const char* name;
+        BinaryPlistWriter::Limits limits;
+        QString says;
+    } limitCases[] = {
+        {"past the objects a file refers to",
+         {saved->objectCount(), unlimited.bytes, unlimited.memory},
+         QStringLiteral("more than a file of its kind can refer to")},
+        {"past the memory left",
+         {unlimited.objects, unlimited.bytes, static_cast<quint64>(project.size())},
+         QStringLiteral("not enough memory")},
+    };
     const struct {
         const char* name;
         std::function<bool(QString*)> write;
@@ -140,18 +152,23 @@ TEST_F(CVDocumentTest, APlanPastTheFilesLimitsIsNotSavedAndTheFileOnDiskStaysAsI
          [&](QString* e) { return CVZDocument::save_CVPZ_Format(*document, path(QStringLiteral("Plan.cvpz")), e); },
          path(QStringLiteral("Plan.cvpz"))},
     };
-    for (const auto& way : ways) {
-        SCOPED_TRACE(way.name);
-        error.clear();
-        EXPECT_FALSE(way.write(&error));
-        EXPECT_TRUE(error.contains(QStringLiteral("cannot be written"))) << error.toStdString();
-        EXPECT_EQ(readFile(file + QStringLiteral("/Project.cbin")), project);
-        EXPECT_EQ(readFile(file + QStringLiteral("/Settings.cbin")), settings);
-        if (!way.target.isEmpty())
-            EXPECT_FALSE(QFileInfo::exists(way.target));
-        EXPECT_TRUE(document->isDocumentEdited());
-        EXPECT_EQ(document->fileURL(), QFileInfo(file).absoluteFilePath());
-        EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(u',').toStdString();
+    for (const auto& limit : limitCases) {
+        SCOPED_TRACE(limit.name);
+        const BinaryPlistWriter::LimitsForTesting limits(limit.limits);
+        for (const auto& way : ways) {
+            SCOPED_TRACE(way.name);
+            error.clear();
+            EXPECT_FALSE(way.write(&error));
+            EXPECT_TRUE(error.contains(QStringLiteral("cannot be written"))) << error.toStdString();
+            EXPECT_TRUE(error.contains(limit.says)) << error.toStdString();
+            EXPECT_EQ(readFile(file + QStringLiteral("/Project.cbin")), project);
+            EXPECT_EQ(readFile(file + QStringLiteral("/Settings.cbin")), settings);
+            if (!way.target.isEmpty())
+                EXPECT_FALSE(QFileInfo::exists(way.target));
+            EXPECT_TRUE(document->isDocumentEdited());
+            EXPECT_EQ(document->fileURL(), QFileInfo(file).absoluteFilePath());
+            EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(u',').toStdString();
+        }
     }
     {
         // Without the limits the grown plan is saved whole.

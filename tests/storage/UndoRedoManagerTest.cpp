@@ -1,3 +1,5 @@
+#include "BinaryPlistReader.h"
+#include "BinaryPlistWriter.h"
 #include "DateHelper.h"
 #include "DocumentFixture.h"
 
@@ -479,6 +481,74 @@ TEST_F(UndoRedoManagerTest, TheHistoryIsBoundedByStepsAndByMemoryDroppingTheOlde
         ASSERT_LE(manager->bytesHeld(), manager->limits().maxBytes);
     }
     EXPECT_GE(manager->undoArr().size(), 1u);
+}
+
+// A step whose bytes cannot be written (the plan past what an archive holds,
+// memory run out) cannot be restored. Noticed on undo, on redo or at the
+// next recorded step, the change stays made, the user is told, and the
+// history goes back no further than the gap: an undo across it would take
+// back more than the change it names.
+TEST_F(UndoRedoManagerTest, AStepThatCannotBeWrittenIsToldAndTheHistoryEndsThere)
+{
+    const double day = 28800.0;
+    const auto objectsIn = [](const QByteArray& bytes) {
+        QString error;
+        const std::optional<BinaryPlistReader> read = BinaryPlistReader::open(bytes, 1'000'000, &error);
+        return read ? read->objectCount() : quint64(0);
+    };
+    QStringList told;
+    ObserverToken watching = NotificationCenter::defaultCenter().addObserver(
+        Notifications::ShowErrorMessage, this, [&](const Notification& notification) {
+            if (notification.document() == document.get())
+                told.append(notification.object().toString());
+        });
+    const struct {
+        const char* name;
+        // What is done while the limits are low, and then what finds out.
+        std::function<void()> failing;
+        std::function<void()> noticing;
+        double durationAfter;
+        std::size_t undoSteps;
+        std::size_t redoSteps;
+    } cases[] = {
+        {"undo", [&] { edit(4); }, [&] { manager->undo(); }, 4, 0, 0},
+        {"the next step", [&] { edit(4); }, [&] { edit(5); }, 5, 1, 0},
+        {"redo", [&] { manager->undo(); }, [&] { manager->redo(); }, 2, 1, 0},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        manager->reset();
+        told.clear();
+        edit(2);
+        edit(3);
+        const UndoObject& last = manager->undoArr().back();
+        const quint64 settingsObjects = objectsIn(last.settings);
+        ASSERT_GT(objectsIn(last.project()), settingsObjects);
+        {
+            // The plan's bytes are past the limit, the settings' are not.
+            const BinaryPlistWriter::LimitsForTesting limits(
+                {settingsObjects, BinaryPlistWriter::Limits().bytes, BinaryPlistWriter::Limits().memory});
+            each.failing();
+            for (const UndoObject& step : manager->undoArr())
+                step.waitUntilPrepared();
+            for (const UndoObject& step : manager->redoArr())
+                step.waitUntilPrepared();
+        }
+        // Found out at the latest by what comes next; told once.
+        each.noticing();
+        ASSERT_EQ(told.size(), 1) << told.join(u'\n').toStdString();
+        EXPECT_TRUE(told.front().contains(QStringLiteral("cannot be undone"))) << told.front().toStdString();
+        EXPECT_EQ(firstTask(*document)->duration(), each.durationAfter * day);
+        EXPECT_EQ(manager->undoArr().size(), each.undoSteps);
+        EXPECT_EQ(manager->redoArr().size(), each.redoSteps);
+        EXPECT_TRUE(document->isDocumentEdited());
+        // What is left restores as ever.
+        if (!manager->undoArr().empty()) {
+            manager->undo();
+            EXPECT_NE(firstTask(*document)->duration(), each.durationAfter * day);
+        }
+        EXPECT_EQ(told.size(), 1);
+    }
 }
 
 TEST(UndoLimitsTest, TheBoundsComeFromTheUserDefaultsWithSensibleFallbacks)
