@@ -24,6 +24,7 @@ public:
         TaskProtocolMTG* other = nullptr;
     };
     using Date = std::optional<double>;
+    using RuleDate = Date;
 
     explicit PlainView(Project& owner)
         : m_owner(owner)

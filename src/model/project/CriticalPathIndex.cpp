@@ -495,17 +495,17 @@ LineMoves* CriticalPathIndex::readyLineOf(int node)
     return m_readyLines[key];
 }
 
-CriticalPathIndex::Date CriticalPathIndex::projectEndOn(int node)
+CriticalPathIndex::RuleDate CriticalPathIndex::projectEndOn(int node)
 {
     const auto key = static_cast<std::size_t>(m_nodes[node].lineKey);
     if (!m_lines || key >= m_endOnLine.size())
         return add(node, 0, m_projectEnd, false, false);
     if (m_endOnLineChangeCount != m_lines->changeCount()) {
-        std::fill(m_endOnLine.begin(), m_endOnLine.end(), std::pair<bool, Date>{});
+        std::fill(m_endOnLine.begin(), m_endOnLine.end(), std::pair<bool, RuleDate>{});
         m_endOnLineChangeCount = m_lines->changeCount();
     }
     if (!m_endOnLine[key].first) {
-        const Date end = add(node, 0, m_projectEnd, false, false);
+        const RuleDate end = add(node, 0, m_projectEnd, false, false);
         // Asking may have changed the lines: kept only when it did not.
         if (m_endOnLineChangeCount == m_lines->changeCount())
             m_endOnLine[key] = {true, end};
@@ -1037,25 +1037,25 @@ double CriticalPathIndex::move(int node, bool forward, double amount, double dat
     return answer;
 }
 
-inline CriticalPathIndex::Date CriticalPathIndex::add(int node, double amount, Date date, bool searchStart,
-                                                     bool validIsStart)
+inline CriticalPathIndex::RuleDate CriticalPathIndex::add(int node, double amount, RuleDate date, bool searchStart,
+                                                          bool validIsStart)
 {
     if (!date || !m_lines)
         return std::nullopt;
-    return LineMoves::present(amount < 0 ? move(node, false, -amount, *date, searchStart, validIsStart)
-                                         : move(node, true, amount, *date, searchStart, validIsStart));
+    return PassDate::fromNaN(amount < 0 ? move(node, false, -amount, *date, searchStart, validIsStart)
+                                        : move(node, true, amount, *date, searchStart, validIsStart));
 }
 
-inline CriticalPathIndex::Date CriticalPathIndex::minus(int node, double amount, Date date, bool searchStart,
-                                                       bool validIsStart)
+inline CriticalPathIndex::RuleDate CriticalPathIndex::minus(int node, double amount, RuleDate date, bool searchStart,
+                                                            bool validIsStart)
 {
     if (!date || !m_lines)
         return std::nullopt;
-    return LineMoves::present(amount < 0 ? move(node, true, -amount, *date, searchStart, validIsStart)
-                                         : move(node, false, amount, *date, searchStart, validIsStart));
+    return PassDate::fromNaN(amount < 0 ? move(node, true, -amount, *date, searchStart, validIsStart)
+                                        : move(node, false, amount, *date, searchStart, validIsStart));
 }
 
-inline CriticalPathIndex::Date CriticalPathIndex::projectStartOn(int node)
+inline CriticalPathIndex::RuleDate CriticalPathIndex::projectStartOn(int node)
 {
     return add(node, 0, m_projectStart, true, true);
 }

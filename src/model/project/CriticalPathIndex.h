@@ -2,6 +2,7 @@
 
 #include "Direction.h"
 #include "LineMoves.h"
+#include "PassDate.h"
 
 #include <QHash>
 #include <QString>
@@ -78,6 +79,9 @@ private:
         std::uint32_t childFirst = 0, childCount = 0;
     };
     using Date = std::optional<double>;
+    // The rules' dates: the moves and the plan's ends on a line hand them
+    // back in a register.
+    using RuleDate = PassDate;
 
     bool build(Project& project);
     // The items' links read again where only links changed since the copy
@@ -154,14 +158,15 @@ private:
     [[gnu::always_inline]] inline bool readLateStart(const TaskProtocolMTG& item, double& value) const;
 
     // Working-time moves on the item's line, answered once per pass.
-    [[gnu::always_inline]] inline Date add(int node, double amount, Date date, bool searchStart, bool validIsStart);
-    [[gnu::always_inline]] inline Date minus(int node, double amount, Date date, bool searchStart,
-                                             bool validIsStart);
+    [[gnu::always_inline]] inline RuleDate add(int node, double amount, RuleDate date, bool searchStart,
+                                               bool validIsStart);
+    [[gnu::always_inline]] inline RuleDate minus(int node, double amount, RuleDate date, bool searchStart,
+                                                 bool validIsStart);
     // NaN for no date.
     double move(int node, bool forward, double amount, double date, bool searchStart, bool validIsStart);
     // Every item asks for the plan's end on its line: answered once a line.
-    Date projectEndOn(int node);
-    inline Date projectStartOn(int node);
+    RuleDate projectEndOn(int node);
+    inline RuleDate projectStartOn(int node);
 
     struct Answer {
         double date = 0.0;
@@ -275,7 +280,7 @@ private:
 
     // The plan's end on each numbered line in this pass, under the lines'
     // change count it was found under.
-    std::vector<std::pair<bool, Date>> m_endOnLine;
+    std::vector<std::pair<bool, RuleDate>> m_endOnLine;
     quint64 m_endOnLineChangeCount = 0;
 
     // --- Passes over what changed. After a pass every item's fields that

@@ -24,6 +24,7 @@
 //   outCount/inCount(Node), outLinks/inLinks(Node), ancestors(Node) (nearest group first)
 //   lastChildByEnd, firstChildByLateStart, firstChildByStart, lastChildByEarlyFinish (Node): a child or null
 //   earlyStartOf/earlyFinishOf/lateStartOf/lateFinishOf(item), as the item's getters give them
+//   RuleDate (a date or none, with optional's bool, * and conversions both ways)
 //   add/minus(Node, amount, date, searchStart, validIsStart), projectEndOn/projectStartOn(Node)
 //   refreshReserve(Node)
 // All calls are resolved at compile time: the index's inner loop pays no
@@ -34,7 +35,9 @@ public:
     using Node = typename View::Vertex;
     using Link = typename View::Link;
     using Links = std::span<const Link>;
-    using Date = std::optional<double>;
+    // The view's date or none: std::optional, or a PassDate that answers
+    // the same in one register.
+    using Date = typename View::RuleDate;
 
     explicit CriticalPathRules(View& view)
         : v(view)
@@ -107,7 +110,9 @@ public:
         }
     }
 
-    Date minLateFinishSuccessors(Node n)
+    // Inlined into lateFinish with the two below: the bound found goes
+    // straight to the item, with no call per link.
+    [[gnu::always_inline]] inline Date minLateFinishSuccessors(Node n)
     {
         const auto own = v.outLinks(n);
         // Without predecessors of its own, the item is bound by the
@@ -128,7 +133,7 @@ public:
         return minLateFinish(n, own);
     }
 
-    Date minLateFinish(Node n, Links links)
+    [[gnu::always_inline]] inline Date minLateFinish(Node n, Links links)
     {
         if (links.empty())
             return v.projectEndOn(n);
@@ -167,7 +172,7 @@ public:
         return earliest ? earliest : endProject;
     }
 
-    Date lateFinishWithLink(const Link& link, Node n)
+    [[gnu::always_inline]] inline Date lateFinishWithLink(const Link& link, Node n)
     {
         if (!link.relation)
             return std::nullopt;
