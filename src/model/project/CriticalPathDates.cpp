@@ -95,6 +95,8 @@ public:
         return last(TaskOrderings(m_owner).taskIDsSortedByEarlyFinishDate(childIDs(item)));
     }
 
+    static Date startOf(const TaskProtocolMTG* item) { return item->startDate(); }
+    static Date endOf(const TaskProtocolMTG* item) { return item->endDate(); }
     static Date earlyStartOf(const TaskProtocolMTG& item) { return item.earlyStartDate(); }
     static Date earlyFinishOf(const TaskProtocolMTG& item) { return item.earlyFinishDate(); }
     static Date lateStartOf(const TaskProtocolMTG& item) { return item.lateStartDate(); }

@@ -69,6 +69,10 @@ private:
         Kind kind = Kind::Task;
         // True for a group whose child list is not empty, found or not.
         bool groupWithChildren = false;
+        // The item is a Task, Group or MileStone as its kind says, not a
+        // kind of its own: its start and end are read without a virtual
+        // call (see startOf).
+        bool plainKind = false;
         // The parent when it is an item of the plan, and when it is a group.
         int parent = -1;
         int parentGroup = -1;
@@ -145,6 +149,12 @@ private:
     TaskProtocolMTG* firstChildByStart(int node) const;
     TaskProtocolMTG* lastChildByEarlyFinish(int node) const;
     void refreshReserve(int node);
+
+    // The item's own start and end, as startDate() and endDate() give
+    // them: read off the item's class where its kind tells it.
+    [[gnu::always_inline]] inline RuleDate startOf(int node) const;
+    [[gnu::always_inline]] inline RuleDate endOf(int node) const;
+    [[gnu::always_inline]] static inline std::optional<double> endDateOf(const Node& node);
 
     // An item's early and late dates, as its getters give them: in the
     // plan's direction its own dates, else the stored fields.

@@ -24,6 +24,7 @@
 //   outCount/inCount(Node), outLinks/inLinks(Node), ancestors(Node) (nearest group first)
 //   lastChildByEnd, firstChildByLateStart, firstChildByStart, lastChildByEarlyFinish (Node): a child or null
 //   earlyStartOf/earlyFinishOf/lateStartOf/lateFinishOf(item), as the item's getters give them
+//   startOf/endOf(Node), the item's own start and end
 //   RuleDate (a date or none, with optional's bool, * and conversions both ways)
 //   add/minus(Node, amount, date, searchStart, validIsStart), projectEndOn/projectStartOn(Node)
 //   refreshReserve(Node)
@@ -81,7 +82,7 @@ public:
         else
             item.setLateFinishDate(v.projectEndOn(n));
         item.setBranchFinishUniqueID(v.id(n));
-        item.setBranchFinishDate(item.endDate());
+        item.setBranchFinishDate(v.endOf(n));
         if (v.groupWithChildren(n)) {
             // The child that ends last closes the group's chain.
             if (TaskProtocolMTG* last = v.lastChildByEnd(n)) {
@@ -218,8 +219,8 @@ public:
             return std::nullopt;
         }
         // Never before the item's own end: no link makes the reserve negative.
-        if (earlier(bound, item.endDate()))
-            bound = item.endDate();
+        if (const Date end = v.endOf(n); earlier(bound, end))
+            bound = end;
         return bound;
     }
 
@@ -240,7 +241,7 @@ public:
             return;
         }
         item.setEarlyStartDate(v.present(parent) ? maxEarlyStartFromGroups(n) : v.projectStartOn(n));
-        item.setBranchStartDate(item.startDate());
+        item.setBranchStartDate(v.startOf(n));
         item.setBranchStartUniqueID(v.id(n));
         if (v.groupWithChildren(n)) {
             // The child that starts first (the upper row on a tie) opens the chain.
@@ -347,8 +348,8 @@ public:
             && earlier(bound, predecessor->branchStartDate()))
             bound = v.projectStartOn(n);
         // Never after the item's own start: no link makes the reserve negative.
-        if (later(bound, item.startDate()))
-            bound = item.startDate();
+        if (const Date start = v.startOf(n); later(bound, start))
+            bound = start;
         return bound;
     }
 
