@@ -24,6 +24,7 @@ public:
         TaskProtocolMTG* other = nullptr;
     };
     using Date = std::optional<double>;
+    using RuleDate = Date;
 
     explicit PlainView(Project& owner)
         : m_owner(owner)
@@ -94,6 +95,8 @@ public:
         return last(TaskOrderings(m_owner).taskIDsSortedByEarlyFinishDate(childIDs(item)));
     }
 
+    static Date startOf(const TaskProtocolMTG* item) { return item->startDate(); }
+    static Date endOf(const TaskProtocolMTG* item) { return item->endDate(); }
     static Date earlyStartOf(const TaskProtocolMTG& item) { return item.earlyStartDate(); }
     static Date earlyFinishOf(const TaskProtocolMTG& item) { return item.earlyFinishDate(); }
     static Date lateStartOf(const TaskProtocolMTG& item) { return item.lateStartDate(); }

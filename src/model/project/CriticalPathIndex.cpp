@@ -26,6 +26,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <typeinfo>
 
 namespace {
 
@@ -42,6 +43,37 @@ std::uint8_t opCode(bool forward, bool searchStart, bool validIsStart)
 }
 
 } // namespace
+
+// Qualified calls: the item's class is known, and its getter is inlined.
+inline std::optional<double> CriticalPathIndex::endDateOf(const Node& node)
+{
+    if (node.plainKind) {
+        switch (node.kind) {
+        case Kind::Task:
+            return static_cast<const Task*>(node.item)->Task::endDate();
+        case Kind::Group:
+            return static_cast<const Group*>(node.item)->Group::endDate();
+        case Kind::MileStone:
+            return static_cast<const MileStone*>(node.item)->MileStone::endDate();
+        }
+    }
+    return node.item->endDate();
+}
+
+inline CriticalPathIndex::RuleDate CriticalPathIndex::endOf(int n) const
+{
+    return endDateOf(m_nodes[n]);
+}
+
+inline CriticalPathIndex::RuleDate CriticalPathIndex::startOf(int n) const
+{
+    const Node& node = m_nodes[n];
+    if (node.plainKind && node.kind == Kind::Group)
+        return static_cast<const Group*>(node.item)->Group::startDate();
+    if (node.plainKind)
+        return node.item->TaskProtocolMTG::startDate();
+    return node.item->startDate();
+}
 
 inline CriticalPathIndex::Date CriticalPathIndex::earlyStartOf(const TaskProtocolMTG& item) const
 {
@@ -162,6 +194,10 @@ bool CriticalPathIndex::build(Project& project)
         } else if (node.item->isMileStone()) {
             node.kind = Kind::MileStone;
         }
+        const std::type_info& type = typeid(*node.item);
+        node.plainKind = node.kind == Kind::Group ? type == typeid(Group)
+            : node.kind == Kind::MileStone        ? type == typeid(MileStone)
+                                                  : type == typeid(Task);
     }
     m_links.clear();
     m_ancestors.clear();
@@ -495,17 +531,17 @@ LineMoves* CriticalPathIndex::readyLineOf(int node)
     return m_readyLines[key];
 }
 
-CriticalPathIndex::Date CriticalPathIndex::projectEndOn(int node)
+CriticalPathIndex::RuleDate CriticalPathIndex::projectEndOn(int node)
 {
     const auto key = static_cast<std::size_t>(m_nodes[node].lineKey);
     if (!m_lines || key >= m_endOnLine.size())
         return add(node, 0, m_projectEnd, false, false);
     if (m_endOnLineChangeCount != m_lines->changeCount()) {
-        std::fill(m_endOnLine.begin(), m_endOnLine.end(), std::pair<bool, Date>{});
+        std::fill(m_endOnLine.begin(), m_endOnLine.end(), std::pair<bool, RuleDate>{});
         m_endOnLineChangeCount = m_lines->changeCount();
     }
     if (!m_endOnLine[key].first) {
-        const Date end = add(node, 0, m_projectEnd, false, false);
+        const RuleDate end = add(node, 0, m_projectEnd, false, false);
         // Asking may have changed the lines: kept only when it did not.
         if (m_endOnLineChangeCount == m_lines->changeCount())
             m_endOnLine[key] = {true, end};
@@ -1037,25 +1073,25 @@ double CriticalPathIndex::move(int node, bool forward, double amount, double dat
     return answer;
 }
 
-inline CriticalPathIndex::Date CriticalPathIndex::add(int node, double amount, Date date, bool searchStart,
-                                                     bool validIsStart)
+inline CriticalPathIndex::RuleDate CriticalPathIndex::add(int node, double amount, RuleDate date, bool searchStart,
+                                                          bool validIsStart)
 {
     if (!date || !m_lines)
         return std::nullopt;
-    return LineMoves::present(amount < 0 ? move(node, false, -amount, *date, searchStart, validIsStart)
-                                         : move(node, true, amount, *date, searchStart, validIsStart));
+    return PassDate::fromNaN(amount < 0 ? move(node, false, -amount, *date, searchStart, validIsStart)
+                                        : move(node, true, amount, *date, searchStart, validIsStart));
 }
 
-inline CriticalPathIndex::Date CriticalPathIndex::minus(int node, double amount, Date date, bool searchStart,
-                                                       bool validIsStart)
+inline CriticalPathIndex::RuleDate CriticalPathIndex::minus(int node, double amount, RuleDate date, bool searchStart,
+                                                            bool validIsStart)
 {
     if (!date || !m_lines)
         return std::nullopt;
-    return LineMoves::present(amount < 0 ? move(node, true, -amount, *date, searchStart, validIsStart)
-                                         : move(node, false, amount, *date, searchStart, validIsStart));
+    return PassDate::fromNaN(amount < 0 ? move(node, true, -amount, *date, searchStart, validIsStart)
+                                        : move(node, false, amount, *date, searchStart, validIsStart));
 }
 
-inline CriticalPathIndex::Date CriticalPathIndex::projectStartOn(int node)
+inline CriticalPathIndex::RuleDate CriticalPathIndex::projectStartOn(int node)
 {
     return add(node, 0, m_projectStart, true, true);
 }
@@ -1116,14 +1152,21 @@ TaskProtocolMTG* CriticalPathIndex::lastChildByEnd(int n) const
     const Node& node = m_nodes[n];
     if (node.childCount == 0)
         return nullptr;
-    // The last in the children's order among equals.
-    TaskProtocolMTG* last = m_nodes[m_children[node.childFirst]].item;
+    // The last in the children's order among equals: a child replaces the
+    // one found unless it ends earlier (TaskOrderings::earlierDate: a date
+    // comes before none).
+    const Node* last = &m_nodes[m_children[node.childFirst]];
+    std::optional<double> lastEnd = endDateOf(*last);
     for (std::uint32_t c = node.childFirst + 1; c < node.childFirst + node.childCount; ++c) {
-        TaskProtocolMTG* child = m_nodes[m_children[c]].item;
-        if (!TaskOrderings::earlierDate(child->endDate(), last->endDate()))
-            last = child;
+        const Node& child = m_nodes[m_children[c]];
+        const std::optional<double> end = endDateOf(child);
+        const bool earlier = end && (!lastEnd || *end < *lastEnd);
+        if (!earlier) {
+            last = &child;
+            lastEnd = end;
+        }
     }
-    return last;
+    return last->item;
 }
 
 TaskProtocolMTG* CriticalPathIndex::firstChildByLateStart(int n) const

@@ -2,6 +2,7 @@
 
 #include "Direction.h"
 #include "LineMoves.h"
+#include "PassDate.h"
 
 #include <QHash>
 #include <QString>
@@ -68,6 +69,10 @@ private:
         Kind kind = Kind::Task;
         // True for a group whose child list is not empty, found or not.
         bool groupWithChildren = false;
+        // The item is a Task, Group or MileStone as its kind says, not a
+        // kind of its own: its start and end are read without a virtual
+        // call (see startOf).
+        bool plainKind = false;
         // The parent when it is an item of the plan, and when it is a group.
         int parent = -1;
         int parentGroup = -1;
@@ -78,6 +83,9 @@ private:
         std::uint32_t childFirst = 0, childCount = 0;
     };
     using Date = std::optional<double>;
+    // The rules' dates: the moves and the plan's ends on a line hand them
+    // back in a register.
+    using RuleDate = PassDate;
 
     bool build(Project& project);
     // The items' links read again where only links changed since the copy
@@ -142,6 +150,12 @@ private:
     TaskProtocolMTG* lastChildByEarlyFinish(int node) const;
     void refreshReserve(int node);
 
+    // The item's own start and end, as startDate() and endDate() give
+    // them: read off the item's class where its kind tells it.
+    [[gnu::always_inline]] inline RuleDate startOf(int node) const;
+    [[gnu::always_inline]] inline RuleDate endOf(int node) const;
+    [[gnu::always_inline]] static inline std::optional<double> endDateOf(const Node& node);
+
     // An item's early and late dates, as its getters give them: in the
     // plan's direction its own dates, else the stored fields.
     // Inlined: an optional date handed back through a call stalls the
@@ -154,14 +168,15 @@ private:
     [[gnu::always_inline]] inline bool readLateStart(const TaskProtocolMTG& item, double& value) const;
 
     // Working-time moves on the item's line, answered once per pass.
-    [[gnu::always_inline]] inline Date add(int node, double amount, Date date, bool searchStart, bool validIsStart);
-    [[gnu::always_inline]] inline Date minus(int node, double amount, Date date, bool searchStart,
-                                             bool validIsStart);
+    [[gnu::always_inline]] inline RuleDate add(int node, double amount, RuleDate date, bool searchStart,
+                                               bool validIsStart);
+    [[gnu::always_inline]] inline RuleDate minus(int node, double amount, RuleDate date, bool searchStart,
+                                                 bool validIsStart);
     // NaN for no date.
     double move(int node, bool forward, double amount, double date, bool searchStart, bool validIsStart);
     // Every item asks for the plan's end on its line: answered once a line.
-    Date projectEndOn(int node);
-    inline Date projectStartOn(int node);
+    RuleDate projectEndOn(int node);
+    inline RuleDate projectStartOn(int node);
 
     struct Answer {
         double date = 0.0;
@@ -275,7 +290,7 @@ private:
 
     // The plan's end on each numbered line in this pass, under the lines'
     // change count it was found under.
-    std::vector<std::pair<bool, Date>> m_endOnLine;
+    std::vector<std::pair<bool, RuleDate>> m_endOnLine;
     quint64 m_endOnLineChangeCount = 0;
 
     // --- Passes over what changed. After a pass every item's fields that

@@ -24,6 +24,8 @@
 //   outCount/inCount(Node), outLinks/inLinks(Node), ancestors(Node) (nearest group first)
 //   lastChildByEnd, firstChildByLateStart, firstChildByStart, lastChildByEarlyFinish (Node): a child or null
 //   earlyStartOf/earlyFinishOf/lateStartOf/lateFinishOf(item), as the item's getters give them
+//   startOf/endOf(Node), the item's own start and end
+//   RuleDate (a date or none, with optional's bool, * and conversions both ways)
 //   add/minus(Node, amount, date, searchStart, validIsStart), projectEndOn/projectStartOn(Node)
 //   refreshReserve(Node)
 // All calls are resolved at compile time: the index's inner loop pays no
@@ -34,7 +36,9 @@ public:
     using Node = typename View::Vertex;
     using Link = typename View::Link;
     using Links = std::span<const Link>;
-    using Date = std::optional<double>;
+    // The view's date or none: std::optional, or a PassDate that answers
+    // the same in one register.
+    using Date = typename View::RuleDate;
 
     explicit CriticalPathRules(View& view)
         : v(view)
@@ -78,7 +82,7 @@ public:
         else
             item.setLateFinishDate(v.projectEndOn(n));
         item.setBranchFinishUniqueID(v.id(n));
-        item.setBranchFinishDate(item.endDate());
+        item.setBranchFinishDate(v.endOf(n));
         if (v.groupWithChildren(n)) {
             // The child that ends last closes the group's chain.
             if (TaskProtocolMTG* last = v.lastChildByEnd(n)) {
@@ -107,7 +111,9 @@ public:
         }
     }
 
-    Date minLateFinishSuccessors(Node n)
+    // Inlined into lateFinish with the two below: the bound found goes
+    // straight to the item, with no call per link.
+    [[gnu::always_inline]] inline Date minLateFinishSuccessors(Node n)
     {
         const auto own = v.outLinks(n);
         // Without predecessors of its own, the item is bound by the
@@ -128,7 +134,7 @@ public:
         return minLateFinish(n, own);
     }
 
-    Date minLateFinish(Node n, Links links)
+    [[gnu::always_inline]] inline Date minLateFinish(Node n, Links links)
     {
         if (links.empty())
             return v.projectEndOn(n);
@@ -167,7 +173,7 @@ public:
         return earliest ? earliest : endProject;
     }
 
-    Date lateFinishWithLink(const Link& link, Node n)
+    [[gnu::always_inline]] inline Date lateFinishWithLink(const Link& link, Node n)
     {
         if (!link.relation)
             return std::nullopt;
@@ -213,8 +219,8 @@ public:
             return std::nullopt;
         }
         // Never before the item's own end: no link makes the reserve negative.
-        if (earlier(bound, item.endDate()))
-            bound = item.endDate();
+        if (const Date end = v.endOf(n); earlier(bound, end))
+            bound = end;
         return bound;
     }
 
@@ -235,7 +241,7 @@ public:
             return;
         }
         item.setEarlyStartDate(v.present(parent) ? maxEarlyStartFromGroups(n) : v.projectStartOn(n));
-        item.setBranchStartDate(item.startDate());
+        item.setBranchStartDate(v.startOf(n));
         item.setBranchStartUniqueID(v.id(n));
         if (v.groupWithChildren(n)) {
             // The child that starts first (the upper row on a tie) opens the chain.
@@ -342,8 +348,8 @@ public:
             && earlier(bound, predecessor->branchStartDate()))
             bound = v.projectStartOn(n);
         // Never after the item's own start: no link makes the reserve negative.
-        if (later(bound, item.startDate()))
-            bound = item.startDate();
+        if (const Date start = v.startOf(n); later(bound, start))
+            bound = start;
         return bound;
     }
 
