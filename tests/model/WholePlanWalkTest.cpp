@@ -1,7 +1,9 @@
 #include "ModelFixture.h"
 #include "TaskOrderings.h"
 
+#include <map>
 #include <random>
+#include <set>
 
 // Random plans re-dated whole, twice over: once by the walk that leaves the
 // items it has not reached to their turn (passing each item on without a
@@ -258,4 +260,156 @@ TEST(WholePlanWalkTest, GroupsKeepingTheLinksAmongTheirChildrenDateAsReadingThem
         }
     }
     EXPECT_GT(movedByEdits, 300);
+}
+
+// The whole-plan re-date keeps its outline order from one re-date to the
+// next. Random plans with rows in outline order are edited between whole
+// re-dates (rows moved up, down and elsewhere, indented, outdented, items
+// added and deleted, two rows swapped out of outline order, numbers written
+// anew, durations and links changed): each re-date walks the items in the
+// order a fresh sort gives, told by the order of the items' change
+// notifications, and places them as twins that sort anew at every re-date.
+TEST(WholePlanWalkTest, AKeptOrderWalksAndPlacesAsSortingTheOutlineAnew)
+{
+    int taken = 0;
+    int madeAnew = 0;
+    for (unsigned seed = 1; seed <= 24; ++seed) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        RandomPlan plan(seed);
+        RandomPlan twin(seed);
+        twin.project->wholePlanOrder().setKept(false);
+        for (RandomPlan* each : {&plan, &twin}) {
+            // Rows as the outline lists the items, as a plan edited row by row has them.
+            std::vector<TaskProtocolMTG*> ordered =
+                TaskOrderings(*each->project).tasksSortedByWBS(each->project->items());
+            for (std::size_t row = 0; row < ordered.size(); ++row)
+                ordered[row]->setCurentPosition(static_cast<qint64>(row));
+        }
+        std::mt19937 random(seed * 104729u);
+        const auto pick = [&](std::size_t below) { return static_cast<std::size_t>(random() % below); };
+        std::map<const DocumentIdentity*, std::vector<qint64>> told;
+        auto token = NotificationCenter::defaultCenter().addObserver(Notifications::ChangeTask, &told,
+                                                                     [&](const Notification& n) {
+            told[n.document()].push_back(n.object().toLongLong());
+        });
+        for (int step = 0; step < 16; ++step) {
+            std::vector<qint64> rows;
+            for (const TaskProtocolMTG* item :
+                 TaskOrderings(*plan.project).tasksSortedByPosition(plan.project->items()))
+                rows.push_back(item->uniqueID());
+            ASSERT_FALSE(rows.empty());
+            const std::size_t at = pick(rows.size());
+            const qint64 item = rows[at];
+            const qint64 other = rows[pick(rows.size())];
+            const std::vector<qint64> some(rows.begin() + static_cast<std::ptrdiff_t>(at),
+                                           rows.begin()
+                                               + static_cast<std::ptrdiff_t>(std::min(rows.size(), at + 1 + pick(3))));
+            const int op = static_cast<int>(pick(15));
+            std::vector<qint64> groups;
+            for (qint64 id : rows) {
+                if (TaskProtocolMTG::asGroup(plan.project->taskFromIDInt(id)))
+                    groups.push_back(id);
+            }
+            const qint64 group = groups.empty() || pick(4) == 0 ? -1 : groups[pick(groups.size())];
+            for (RandomPlan* each : {&plan, &twin}) {
+                Project& p = *each->project;
+                each->document.projectOrganizer()->selectedTaskID = some;
+                switch (op) {
+                case 0:
+                    p.moveTasksRight(some);
+                    break;
+                case 1:
+                    p.moveTasksLeft(some);
+                    break;
+                case 2:
+                    p.generateBlocks(some);
+                    p.moveTasksUp();
+                    break;
+                case 3:
+                    p.generateBlocks(some);
+                    p.moveTasksDown();
+                    break;
+                case 4:
+                    if (other != item)
+                        p.moveTasks(std::set<qint64>{item}, other, (step & 1) != 0);
+                    break;
+                case 5:
+                    p.addNewTask(step % 3 == 0 ? TaskType::MileStone : TaskType::Task, item);
+                    break;
+                case 6:
+                    if (rows.size() > 8)
+                        p.removeTasks(some);
+                    break;
+                case 7: {
+                    // Two rows swapped, numbers kept: rows out of outline order.
+                    TaskProtocolMTG* first = p.taskFromIDInt(item);
+                    TaskProtocolMTG* second = p.taskFromIDInt(other);
+                    const qint64 row = first->curentPosition();
+                    first->setCurentPosition(second->curentPosition());
+                    second->setCurentPosition(row);
+                    break;
+                }
+                case 8:
+                    p.formWBSStrings();
+                    break;
+                case 11:
+                    // Another parent, numbers and rows as they were.
+                    if (!TaskProtocolMTG::asGroup(p.taskFromIDInt(item)))
+                        p.taskFromIDInt(item)->father(group);
+                    break;
+                case 12: {
+                    // A task stored last, numbered like none before it.
+                    TaskProtocolMTG* made = p.addTasksObject(
+                        Task::initWithDefaultsAndTitle(QStringLiteral("Stored"), -1, group, &each->document));
+                    if (group >= 0)
+                        made->father(group);
+                    break;
+                }
+                case 13:
+                    // One item deleted and one added: as many items as before.
+                    if (rows.size() > 8 && item != other && !TaskProtocolMTG::asGroup(p.taskFromIDInt(item))) {
+                        p.removeTasks({item});
+                        p.addNewTask(TaskType::Task, other);
+                    }
+                    break;
+                case 14:
+                    // Another kind of item in its place, under its id and number.
+                    if (!TaskProtocolMTG::asGroup(p.taskFromIDInt(item)))
+                        p.transformTask(item,
+                                        TaskProtocolMTG::asTask(p.taskFromIDInt(item)) ? TaskType::MileStone
+                                                                                       : TaskType::Task);
+                    break;
+                case 9:
+                    if (auto* task = TaskProtocolMTG::asTask(p.taskFromIDInt(item)))
+                        task->duration((2 + static_cast<double>(step)) * 3600.0);
+                    break;
+                default:
+                    if (item != other)
+                        Relation::createDefaultFrom(item, other, static_cast<ConnectType>(step % 4),
+                                                    (step % 3 - 1) * 3600.0, &each->document);
+                    break;
+                }
+            }
+            const std::string what = "step " + std::to_string(step) + ", edit " + std::to_string(op);
+            ASSERT_TRUE(plan.project->archiveData() == twin.project->archiveData()) << what;
+            // Then the whole plan, in both directions now and then.
+            told.clear();
+            for (RandomPlan* each : {&plan, &twin}) {
+                Project& p = *each->project;
+                if (step % 5 == 4)
+                    p.direction(p.direction() == Direction::Forward ? Direction::Backward : Direction::Forward);
+                else if (p.direction() == Direction::Forward)
+                    p.startDate(*p.startDate() + (step % 2 ? -1.0 : 2.0) * 86400.0);
+                else
+                    p.endDate(*p.endDate() + (step % 2 ? 1.0 : -2.0) * 86400.0);
+            }
+            (plan.project->wholePlanOrder().lastTaken() ? taken : madeAnew) += 1;
+            EXPECT_FALSE(twin.project->wholePlanOrder().lastTaken());
+            ASSERT_TRUE(plan.project->archiveData() == twin.project->archiveData()) << what << ", re-dated whole";
+            ASSERT_EQ(told[plan.project->document()], told[twin.project->document()]) << what << ", the walk's order";
+        }
+    }
+    // Both the kept order and one made anew walked plans, many times each.
+    EXPECT_GT(taken, 60);
+    EXPECT_GT(madeAnew, 60);
 }

@@ -16,6 +16,7 @@
 #include "ResourceType.h"
 #include "SafeObservable.h"
 #include "TaskOrderings.h"
+#include "WholePlanOrder.h"
 #include "TaskProtocolMTG.h"
 #include "WorkTimeProject.h"
 
@@ -389,6 +390,9 @@ public:
     // Off, the whole-plan re-date re-dates every item at every change before
     // it as well; for comparing the two.
     void setWholePlanShortcut(bool allowed) { m_wholePlanShortcut = allowed; }
+    // The whole-plan re-date's order, kept between re-dates while the
+    // outline stands (see WholePlanOrder).
+    WholePlanOrder& wholePlanOrder() { return m_wholePlanOrder; }
     // Whether groups keep the links among their children from one roll-up
     // to the next (off: read anew at each, as a check of the kept ones).
     void setInnerLayoutsKept(bool kept) { m_innerLayoutsKept = kept; }
@@ -658,6 +662,7 @@ private:
     std::vector<std::size_t> m_wholePlanPlaces;
     std::size_t m_wholePlanReached = NotRedatingWholePlan;
     bool m_wholePlanShortcut = true;
+    WholePlanOrder m_wholePlanOrder;
     bool m_innerLayoutsKept = true;
     ProjectTitleNumbers m_titleNumbers{*this};
     ProjectGraphOrder m_graphOrder{*this};

@@ -6,7 +6,6 @@
 #include "CVTimeLines.h"
 #include "EditedDocument.h"
 #include "Group.h"
-#include "IDTable.h"
 #include "MileStone.h"
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
@@ -14,6 +13,7 @@
 #include "ProjectSettings.h"
 #include "Task.h"
 #include "TaskOrderings.h"
+#include "WholePlanOrder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -88,42 +88,11 @@ void Project::recalculateAllCosts()
 
 void Project::refreshAllTasks()
 {
-    std::vector<TaskProtocolMTG*> ordered = TaskOrderings(*this).tasksSortedByWBS(items());
     // Backward, successors (later in the outline) anchor their predecessors.
-    if (m_direction != Direction::Forward)
-        std::reverse(ordered.begin(), ordered.end());
+    WholePlanOrder::Walk walk = m_wholePlanOrder.walkFor(*this, m_direction != Direction::Forward);
     ChangeScope scope(this);
-    // The places by id, for the ids up to a few times the number of items
-    // (new ones count up from zero); an item beyond is re-dated at every
-    // change before it, as without the walk's places.
-    qint64 largest = -1;
-    for (const TaskProtocolMTG* item : ordered)
-        largest = std::max(largest, item->uniqueID());
-    const qint64 known = std::min<qint64>(largest + 1, 4 * static_cast<qint64>(ordered.size()) + 1024);
-    m_wholePlanPlaces.assign(static_cast<std::size_t>(std::max<qint64>(known, 0)), NotRedatingWholePlan);
-    for (std::size_t place = 0; place < ordered.size(); ++place) {
-        const qint64 id = ordered[place]->uniqueID();
-        if (id >= 0 && id < known)
-            m_wholePlanPlaces[static_cast<std::size_t>(id)] = place;
-    }
-    // A group re-dates by rolling up its children: once the walk has passed
-    // it and everything it holds, which forward is after its last item and
-    // backward at its own place. The groups whose subtrees end at a place,
-    // deepest first.
-    std::vector<std::vector<Group*>> rollUpsAt(ordered.size());
-    {
-        IDTable<bool> placed;
-        for (std::size_t place = ordered.size(); place-- > 0;) {
-            TaskProtocolMTG* up = ordered[place];
-            while (up) {
-                if (!placed.tryEmplace(up->uniqueID(), true).second)
-                    break;
-                if (auto* group = TaskProtocolMTG::asGroup(up))
-                    rollUpsAt[place].push_back(group);
-                up = up->father() >= 0 ? taskFromIDInt(up->father()) : nullptr;
-            }
-        }
-    }
+    static_assert(WholePlanOrder::NoPlace == NotRedatingWholePlan);
+    m_wholePlanPlaces = std::move(walk.places);
     {
         // Whatever ends the walk, later edits are no longer part of it.
         struct WalkEnds {
@@ -134,13 +103,15 @@ void Project::refreshAllTasks()
                 project.m_wholePlanPlaces.clear();
             }
         } walkEnds{*this};
+        const std::vector<TaskProtocolMTG*>& ordered = walk.ordered;
+        auto rollUp = walk.rollUps.cbegin();
         for (std::size_t place = 0; place < ordered.size(); ++place) {
             m_wholePlanReached = place;
             TaskProtocolMTG* item = ordered[place];
             if (!TaskProtocolMTG::asGroup(item))
                 item->enumerateStartDate();
-            for (Group* group : rollUpsAt[place])
-                m_changePass.rollUpNow(*group);
+            for (; rollUp != walk.rollUps.cend() && rollUp->first == place; ++rollUp)
+                m_changePass.rollUpNow(*rollUp->second);
         }
     }
     // Items that kept their dates report nothing, yet the plan's other end

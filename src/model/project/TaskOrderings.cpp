@@ -109,8 +109,11 @@ std::vector<qint64> TaskOrderings::reversedTaskIDsSortedByPosition(const Input& 
 
 std::vector<TaskProtocolMTG*> TaskOrderings::tasksSortedByWBS(const Input& input) const
 {
+    // outlineNumberBefore answers as compareOutlineNumbers(a, b) < 0 does,
+    // mostly from the first character where the numbers part: the rows'
+    // numbers are checked pair by pair whenever the outline order is made.
     const auto byOutline = [](const TaskProtocolMTG* a, const TaskProtocolMTG* b) {
-        return compareOutlineNumbers(a->WBSString(), b->WBSString()) < 0;
+        return outlineNumberBefore(a->WBSString(), b->WBSString());
     };
     // Rows usually follow the outline: when the row order is strictly
     // increasing by outline number it is the only sorted order, found with one
