@@ -65,6 +65,29 @@ bool keptRecord(const std::vector<TaskSerializingFactory>& kept, std::size_t& fr
     return true;
 }
 
+// The plan's items in the order of the `kept` records when the plan holds
+// exactly the items those records are of: as many, and each record's found.
+// The records' ids are those of distinct items, so no item is left out.
+// Empty otherwise (or for an empty plan): the caller sorts the items then.
+std::vector<const TaskProtocolMTG*> sameItemsAs(const Project& project, const std::vector<TaskSerializingFactory>& kept)
+{
+    std::vector<const TaskProtocolMTG*> items;
+    if (kept.size() != static_cast<std::size_t>(project.taskCount()))
+        return items;
+    items.reserve(kept.size());
+    qint64 lastID = std::numeric_limits<qint64>::min();
+    for (const TaskSerializingFactory& record : kept) {
+        const TaskProtocolMTG* item = project.taskFromIDInt(record.uniqueID());
+        // Rising ids make the records' items distinct; a record out of that
+        // order (none of a copy made here) leaves the sort to the caller.
+        if (!item || record.uniqueID() <= lastID)
+            return {};
+        lastID = record.uniqueID();
+        items.push_back(item);
+    }
+    return items;
+}
+
 // Whether the plan's links are those `kept` records, of `document`: as many,
 // and each stored as its record holds it, bit for bit. The records' ids rise
 // one after another, so no two are the same and the two sets are equal.
@@ -112,7 +135,14 @@ ProjectSerializingFactory ProjectSerializingFactory::initWithProject(const Proje
     // copy's records of them are this one's.
     const bool linksKept = previous && (!recordCheck() || linksStand(project, *previous->m_relations, document));
     ProjectArchiveData data = project.archiveDataWithoutItems(!linksKept);
-    const std::vector<const TaskProtocolMTG*> items = project.itemsInIDOrder();
+    // The previous copy's records are in id order: when the plan holds
+    // their items and no other, the items go in that order, found by id,
+    // without sorting the plan's ids again.
+    std::vector<const TaskProtocolMTG*> items;
+    if (previous)
+        items = sameItemsAs(project, previous->m_tasks);
+    if (items.empty())
+        items = project.itemsInIDOrder();
     factory.m_tasks.reserve(items.size());
     std::size_t from = 0;
     for (const TaskProtocolMTG* item : items) {
