@@ -4,6 +4,7 @@
 #include "ArchiveFields.h"
 #include "ArchiveKeys.h"
 #include "ProjectDocument.h"
+#include "Task.h"
 
 #include <QCoreApplication>
 
@@ -63,6 +64,16 @@ bool keptRecord(const std::vector<TaskSerializingFactory>& kept, std::size_t& fr
     else
         records.push_back(record.withNumbers(numbers, totalCost));
     return true;
+}
+
+// How many items ahead of the one compared the next are fetched, and the
+// fetch of an object's first lines (up to 512 bytes).
+constexpr std::size_t prefetchAhead = 6;
+void prefetchObject(const void* object, std::size_t size)
+{
+    const char* bytes = static_cast<const char*>(object);
+    for (std::size_t offset = 0; offset < size && offset < 512; offset += 64)
+        __builtin_prefetch(bytes + offset);
 }
 
 // The plan's items in the order of the `kept` records when the plan holds
@@ -145,7 +156,17 @@ ProjectSerializingFactory ProjectSerializingFactory::initWithProject(const Proje
         items = project.itemsInIDOrder();
     factory.m_tasks.reserve(items.size());
     std::size_t from = 0;
-    for (const TaskProtocolMTG* item : items) {
+    for (std::size_t at = 0; at < items.size(); ++at) {
+        const TaskProtocolMTG* item = items[at];
+        // A large plan's items and records are spread over far more memory
+        // than the caches hold, and each comparison reads both: those a few
+        // places ahead are fetched meanwhile. (Only a hint: nothing read
+        // depends on it.)
+        if (at + prefetchAhead < items.size()) {
+            prefetchObject(items[at + prefetchAhead], sizeof(Task));
+            if (previous && from + prefetchAhead < previous->m_tasks.size())
+                prefetchObject(previous->m_tasks[from + prefetchAhead].sharedValues().get(), sizeof(TaskArchiveData));
+        }
         const double totalCost = item->totalCost();
         if (!previous || !keptRecord(previous->m_tasks, from, *item, totalCost, document, factory.m_tasks))
             factory.m_tasks.emplace_back(item->archiveData(), totalCost, document);
