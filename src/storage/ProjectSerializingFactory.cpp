@@ -4,6 +4,7 @@
 #include "ArchiveFields.h"
 #include "ArchiveKeys.h"
 #include "ProjectDocument.h"
+#include "Task.h"
 
 #include <QCoreApplication>
 
@@ -65,6 +66,39 @@ bool keptRecord(const std::vector<TaskSerializingFactory>& kept, std::size_t& fr
     return true;
 }
 
+// How many items ahead of the one compared the next are fetched, and the
+// fetch of an object's first lines (up to 512 bytes).
+constexpr std::size_t prefetchAhead = 6;
+void prefetchObject(const void* object, std::size_t size)
+{
+    const char* bytes = static_cast<const char*>(object);
+    for (std::size_t offset = 0; offset < size && offset < 512; offset += 64)
+        __builtin_prefetch(bytes + offset);
+}
+
+// The plan's items in the order of the `kept` records when the plan holds
+// exactly the items those records are of: as many, and each record's found.
+// The records' ids are those of distinct items, so no item is left out.
+// Empty otherwise (or for an empty plan): the caller sorts the items then.
+std::vector<const TaskProtocolMTG*> sameItemsAs(const Project& project, const std::vector<TaskSerializingFactory>& kept)
+{
+    std::vector<const TaskProtocolMTG*> items;
+    if (kept.size() != static_cast<std::size_t>(project.taskCount()))
+        return items;
+    items.reserve(kept.size());
+    qint64 lastID = std::numeric_limits<qint64>::min();
+    for (const TaskSerializingFactory& record : kept) {
+        const TaskProtocolMTG* item = project.taskFromIDInt(record.uniqueID());
+        // Rising ids make the records' items distinct; a record out of that
+        // order (none of a copy made here) leaves the sort to the caller.
+        if (!item || record.uniqueID() <= lastID)
+            return {};
+        lastID = record.uniqueID();
+        items.push_back(item);
+    }
+    return items;
+}
+
 // Whether the plan's links are those `kept` records, of `document`: as many,
 // and each stored as its record holds it, bit for bit. The records' ids rise
 // one after another, so no two are the same and the two sets are equal.
@@ -112,10 +146,27 @@ ProjectSerializingFactory ProjectSerializingFactory::initWithProject(const Proje
     // copy's records of them are this one's.
     const bool linksKept = previous && (!recordCheck() || linksStand(project, *previous->m_relations, document));
     ProjectArchiveData data = project.archiveDataWithoutItems(!linksKept);
-    const std::vector<const TaskProtocolMTG*> items = project.itemsInIDOrder();
+    // The previous copy's records are in id order: when the plan holds
+    // their items and no other, the items go in that order, found by id,
+    // without sorting the plan's ids again.
+    std::vector<const TaskProtocolMTG*> items;
+    if (previous)
+        items = sameItemsAs(project, previous->m_tasks);
+    if (items.empty())
+        items = project.itemsInIDOrder();
     factory.m_tasks.reserve(items.size());
     std::size_t from = 0;
-    for (const TaskProtocolMTG* item : items) {
+    for (std::size_t at = 0; at < items.size(); ++at) {
+        const TaskProtocolMTG* item = items[at];
+        // A large plan's items and records are spread over far more memory
+        // than the caches hold, and each comparison reads both: those a few
+        // places ahead are fetched meanwhile. (Only a hint: nothing read
+        // depends on it.)
+        if (at + prefetchAhead < items.size()) {
+            prefetchObject(items[at + prefetchAhead], sizeof(Task));
+            if (previous && from + prefetchAhead < previous->m_tasks.size())
+                prefetchObject(previous->m_tasks[from + prefetchAhead].sharedValues().get(), sizeof(TaskArchiveData));
+        }
         const double totalCost = item->totalCost();
         if (!previous || !keptRecord(previous->m_tasks, from, *item, totalCost, document, factory.m_tasks))
             factory.m_tasks.emplace_back(item->archiveData(), totalCost, document);

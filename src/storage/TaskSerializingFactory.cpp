@@ -45,6 +45,7 @@ TaskSerializingFactory::TaskSerializingFactory(TaskArchiveData data, double tota
         data.resourcesValues.clear();
     }
     m_numbers = TaskArchiveNumbers::of(data);
+    m_id = data.uniqueID;
     m_values = std::make_shared<const TaskArchiveData>(std::move(data));
 }
 

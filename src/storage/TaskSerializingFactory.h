@@ -33,7 +33,9 @@ public:
     std::unique_ptr<TaskProtocolMTG> deserializedAnyTask() const;
     // The stored values, made whole.
     TaskArchiveData data() const;
-    qint64 uniqueID() const { return m_values->uniqueID; }
+    // Kept beside the shared values: a copy made from the previous one walks
+    // the records by id without reading their values.
+    qint64 uniqueID() const { return m_id; }
     const TaskArchiveNumbers& numbers() const { return m_numbers; }
     // The values shared with the other records of the item: all but the
     // numbers, which are this record's `numbers()` and not these.
@@ -48,6 +50,7 @@ public:
 
 private:
     std::shared_ptr<const TaskArchiveData> m_values;
+    qint64 m_id = -1;
     TaskArchiveNumbers m_numbers;
     std::optional<qint64> m_type;
     double m_totalTaskCost = 0.0;

@@ -7,6 +7,9 @@
 #include "WorkTimeProject.h"
 #include "WorkTimeStaff.h"
 
+#include <QVarLengthArray>
+
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -59,18 +62,37 @@ double CVTimeLineDay::dayIndexElement(double date)
     return TimePoint::toUnixSeconds(DateHelper::startOfDay(date));
 }
 
-QString CVTimeLineDay::unitsText(double value)
+namespace {
+
+// Appends the text of unitsText to `out`, which has room for 64 more
+// characters (a whole number written out is at most 20, a double's
+// shortest form at most 24).
+char* appendUnits(char* out, double value)
 {
     // Whole numbers are written out in full ("100000.0", not "1e+05").
-    if (std::isfinite(value) && value == std::trunc(value) && std::abs(value) < 9007199254740992.0)
-        return QString::number(static_cast<qint64>(value)) + QLatin1String(".0");
+    if (std::isfinite(value) && value == std::trunc(value) && std::abs(value) < 9007199254740992.0) {
+        out = std::to_chars(out, out + 24, static_cast<qint64>(value)).ptr;
+        *out++ = '.';
+        *out++ = '0';
+        return out;
+    }
+    char* const start = out;
+    out = std::to_chars(out, out + 62, value).ptr;
+    // A plain decimal without a point gets ".0"; an exponent, "nan" and
+    // "inf" stay as they are.
+    if (std::none_of(start, out, [](char c) { return c == '.' || c == 'e' || c == 'n' || c == 'i'; })) {
+        *out++ = '.';
+        *out++ = '0';
+    }
+    return out;
+}
+
+} // namespace
+
+QString CVTimeLineDay::unitsText(double value)
+{
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    QString text = QString::fromLatin1(buffer, static_cast<int>(result.ptr - buffer));
-    if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')) && !text.contains(QLatin1Char('n'))
-        && !text.contains(QLatin1Char('i')))
-        text += QLatin1String(".0");
-    return text;
+    return QString::fromLatin1(buffer, static_cast<qsizetype>(appendUnits(buffer, value) - buffer));
 }
 
 QString CVTimeLineDay::idEffortTimeLineWithTask(const WorkTimeItem* item, const WorkTimeProject* project)
@@ -83,15 +105,30 @@ QString CVTimeLineDay::idEffortTimeLineWithTask(const WorkTimeItem* item, const 
 QString CVTimeLineDay::idEffortTimeLineWithResources(const std::map<qint64, double>& resources,
                                                      const WorkTimeProject* project)
 {
-    QString key;
+    // Each person as "|<id>.<units>|", written as Latin-1 into one buffer
+    // and made a string once: a group's key is asked for at every re-date.
+    // An id takes at most 20 characters, the units at most 64 with room to
+    // spare, so each entry has room for 90.
+    constexpr qsizetype entryRoom = 90;
+    QVarLengthArray<char, 512> text;
     if (project) {
         for (const auto& [id, amount] : resources) {
             const WorkTimeStaff* staff = project->staffFromID(id);
             if (!staff)
                 continue;
             const double units = amount < staff->unit() ? amount : staff->unit();
-            key += QLatin1Char('|') + QString::number(id) + QLatin1Char('.') + unitsText(units) + QLatin1Char('|');
+            const qsizetype used = text.size();
+            text.resize(used + entryRoom);
+            char* out = text.data() + used;
+            *out++ = '|';
+            out = std::to_chars(out, out + 20, id).ptr;
+            *out++ = '.';
+            out = appendUnits(out, units);
+            *out++ = '|';
+            text.resize(out - text.data());
         }
     }
-    return key.isEmpty() ? QStringLiteral("None") : key;
+    if (text.empty())
+        return QStringLiteral("None");
+    return QString::fromLatin1(text.data(), text.size());
 }

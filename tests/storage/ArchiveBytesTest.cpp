@@ -479,7 +479,8 @@ INSTANTIATE_TEST_SUITE_P(Seeds, ArchiveBytesSeeds, ::testing::Range(1u, 17u));
 
 // A copy made from the one before it, sharing the archive objects of the
 // items that did not change, writes the bytes of a copy made whole, after
-// edits of every kind and in both directions; with the records trusted
+// edits of every kind (items deleted and added among them: the copy then
+// finds the items in id order itself) and in both directions; with the records trusted
 // without being compared it does not, which is what the comparison is for.
 class SharedRecordSeeds : public ArchiveBytesSeeds {
 protected:
@@ -500,7 +501,7 @@ protected:
             if (Relation* link = project->relation(id))
                 links.push_back(link);
         static constexpr ConnectType types[] = {Relation::FS, Relation::SS, Relation::FF, Relation::SF};
-        switch (pick(8)) {
+        switch (pick(9)) {
         case 0:
             if (!links.empty())
                 links[static_cast<std::size_t>(pick(static_cast<int>(links.size())))]->typeOfRelation(types[pick(4)]);
@@ -523,9 +524,27 @@ protected:
         case 4:
             project->startDate(at(2024, 3, 4 + pick(10), 8));
             break;
+        case 5:
+            replaceItems(pick(3));
+            break;
         default:
             edit(random);
             break;
+        }
+    }
+    // Items come and go: `how` 0 deletes one, 1 adds one, 2 does both, so
+    // the plan holds as many items as before, one of them another.
+    void replaceItems(int how)
+    {
+        if (how != 1 && m_items.size() > 2) {
+            const std::size_t at = m_items.size() / 2;
+            project->removeTasks({m_items[at]->uniqueID()});
+            m_items.erase(m_items.begin() + static_cast<std::ptrdiff_t>(at));
+        }
+        if (how != 0) {
+            Task* added = addTask(QStringLiteral("Added"));
+            added->duration(28800.0);
+            m_items.push_back(added);
         }
     }
     std::vector<qint64> m_people;

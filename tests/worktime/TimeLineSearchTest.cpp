@@ -3,6 +3,8 @@
 #include "NotFound.h"
 #include "WorkTimeFixture.h"
 
+#include <limits>
+
 namespace {
 
 class TimeLineSearchTest : public BerlinTest {
@@ -107,6 +109,51 @@ TEST_F(TimeLineSearchTest, TimeOfDayValues)
     EXPECT_EQ(CVTimeLineDay::unitsText(100), QStringLiteral("100.0"));
     EXPECT_EQ(CVTimeLineDay::unitsText(1.5), QStringLiteral("1.5"));
     EXPECT_EQ(CVTimeLineDay::unitsText(0.1), QStringLiteral("0.1"));
+}
+
+// The key of a line names each person with the units they give, the lesser
+// of their assignment and their own: written as the text of
+// QString::number and unitsText, joined. Whole units are written out in
+// full, others in their shortest form, which keeps an exponent, "nan" and
+// "inf" as they are.
+TEST_F(TimeLineSearchTest, LineKeysNameEachPersonWithTheUnitsGiven)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double value;
+        const char* text;
+    } units[] = {
+        {100, "100.0"},        {1.5, "1.5"},           {0.1, "0.1"},
+        {-0.0, "0.0"},         {-3, "-3.0"},           {1.0 / 3, "0.3333333333333333"},
+        {1e15, "1000000000000000.0"}, {9007199254740991.0, "9007199254740991.0"},
+        {9007199254740992.0, "9007199254740992.0"}, {1e20, "1e+20"}, {2.5e-8, "2.5e-08"},
+        {nan, "nan"},          {inf, "inf"},           {-inf, "-inf"},
+    };
+    for (const auto& [value, text] : units)
+        EXPECT_EQ(CVTimeLineDay::unitsText(value), QString::fromLatin1(text)) << text;
+
+    TestProject project;
+    project.addStaff(7, std::nullopt)->units = 100;
+    project.addStaff(9223372036854775807LL, std::nullopt)->units = 50;
+    project.addStaff(12, std::nullopt)->units = 0.25;
+    // An assignment above the person's units gives their units; a material
+    // (no person) names nothing; nobody at all is "None".
+    const std::map<qint64, double> assigned{{7, 1.0 / 3}, {8, 100}, {12, 100}, {9223372036854775807LL, 60}};
+    EXPECT_EQ(CVTimeLineDay::idEffortTimeLineWithResources(assigned, &project),
+              QStringLiteral("|7.0.3333333333333333||12.0.25||9223372036854775807.50.0|"));
+    EXPECT_EQ(CVTimeLineDay::idEffortTimeLineWithResources({{8, 100}}, &project), QStringLiteral("None"));
+    EXPECT_EQ(CVTimeLineDay::idEffortTimeLineWithResources({}, &project), QStringLiteral("None"));
+    EXPECT_EQ(CVTimeLineDay::idEffortTimeLineWithResources(assigned, nullptr), QStringLiteral("None"));
+    // Many people at once: each entry follows the one before whole.
+    std::map<qint64, double> many;
+    QString expected;
+    for (qint64 id = 100; id < 160; ++id) {
+        project.addStaff(id, std::nullopt)->units = 100;
+        many[id] = static_cast<double>(id) / 7;
+        expected += QStringLiteral("|%1.%2|").arg(id).arg(CVTimeLineDay::unitsText(static_cast<double>(id) / 7));
+    }
+    EXPECT_EQ(CVTimeLineDay::idEffortTimeLineWithResources(many, &project), expected);
 }
 
 } // namespace

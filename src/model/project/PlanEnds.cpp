@@ -40,17 +40,79 @@ void PlanEnds::rebuild(const Project& project)
                    [](const Entry& a, const Entry& b) { return earlierOnTop(a.date, b.date); });
     m_version = project.itemStoreVersion();
     m_built = true;
+    m_scanned = false;
 }
 
-void PlanEnds::bringUpToDate(const Project& project)
+void PlanEnds::scan(const Project& project)
+{
+    // The same dates the heaps would put on top: the latest end and the
+    // earliest start of any item.
+    Entry end;
+    Entry start;
+    for (const TaskProtocolMTG* item : project.items()) {
+        if (const std::optional<double> date = endOf(*item); date && (end.id < 0 || laterOnTop(end.date, *date)))
+            end = {*date, item->uniqueID()};
+        if (const std::optional<double> date = item->startDate();
+            date && (start.id < 0 || earlierOnTop(start.date, *date)))
+            start = {*date, item->uniqueID()};
+    }
+    m_ends.clear();
+    m_starts.clear();
+    m_pending.clear();
+    m_built = false;
+    m_scanned = true;
+    m_scannedEnd = end;
+    m_scannedStart = start;
+    m_notedSinceScan = 0;
+    m_version = project.itemStoreVersion();
+}
+
+bool PlanEnds::scannedStand(const Project& project) const
+{
+    if (!m_scanned || m_notedSinceScan != 0 || (m_versionCheck && m_version != project.itemStoreVersion()))
+        return false;
+    // The items that gave the ends have them still; none noted since
+    // moved, and none came or went (the version), so none passed them.
+    const auto holds = [&project](const Entry& entry, auto dateOf) {
+        if (entry.id < 0)
+            return true;
+        const TaskProtocolMTG* item = project.taskFromIDInt(entry.id);
+        const std::optional<double> date = item ? dateOf(*item) : std::nullopt;
+        return date && *date == entry.date;
+    };
+    return holds(m_scannedEnd, [](const TaskProtocolMTG& item) { return endOf(item); })
+        && holds(m_scannedStart, [](const TaskProtocolMTG& item) { return item.startDate(); });
+}
+
+bool PlanEnds::bringUpToDate(const Project& project)
 {
     const std::size_t items = static_cast<std::size_t>(project.taskCount());
-    // Past a quarter of the plan noted (a whole re-date), or with the
-    // stale entries outgrowing the items, building anew is cheaper.
-    if (!m_built || (m_versionCheck && m_version != project.itemStoreVersion()) || m_pending.size() > items / 4 + 64
-        || m_ends.size() + m_starts.size() > 4 * items + 256) {
+    // Past a quarter of the plan noted (a whole re-date), the ends are
+    // scanned for; building the heaps anew would read every item too, and
+    // sort them. A scan that still stands answers again.
+    const std::size_t many = items / 4 + 64;
+    if (!m_built) {
+        if (scannedStand(project))
+            return false;
+        if (m_scanned && m_notedSinceScan > many) {
+            scan(project);
+            return false;
+        }
         rebuild(project);
-        return;
+        return true;
+    }
+    if (m_versionCheck && m_version != project.itemStoreVersion()) {
+        rebuild(project);
+        return true;
+    }
+    if (m_pending.size() > many) {
+        scan(project);
+        return false;
+    }
+    // With the stale entries outgrowing the items, building anew is cheaper.
+    if (m_ends.size() + m_starts.size() > 4 * items + 256) {
+        rebuild(project);
+        return true;
     }
     const auto ends = [](const Entry& a, const Entry& b) { return laterOnTop(a.date, b.date); };
     const auto starts = [](const Entry& a, const Entry& b) { return earlierOnTop(a.date, b.date); };
@@ -68,6 +130,7 @@ void PlanEnds::bringUpToDate(const Project& project)
         }
     }
     m_pending.clear();
+    return true;
 }
 
 template <class Before, class DateOf>
@@ -93,12 +156,14 @@ std::optional<double> PlanEnds::top(std::vector<Entry>& heap, const Project& pro
 
 std::optional<double> PlanEnds::lastEnd(const Project& project)
 {
-    bringUpToDate(project);
+    if (!bringUpToDate(project))
+        return m_scannedEnd.id < 0 ? std::nullopt : std::optional<double>(m_scannedEnd.date);
     return top(m_ends, project, laterOnTop, [](const TaskProtocolMTG& item) { return endOf(item); });
 }
 
 std::optional<double> PlanEnds::firstStart(const Project& project)
 {
-    bringUpToDate(project);
+    if (!bringUpToDate(project))
+        return m_scannedStart.id < 0 ? std::nullopt : std::optional<double>(m_scannedStart.date);
     return top(m_starts, project, earlierOnTop, [](const TaskProtocolMTG& item) { return item.startDate(); });
 }

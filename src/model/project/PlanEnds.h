@@ -15,6 +15,13 @@ class TaskProtocolMTG;
 // an item noted again just adds its current dates. Items stored without a
 // note (a plan read whole) change the store's version, and the heaps are
 // built again from every item at the next question.
+//
+// A change that moves a large part of the plan (an edit at the head of a
+// long chain) would have the heaps built again at each such edit: then the
+// two ends are found by one scan instead, the heaps let go, and the ends
+// kept with the items that give them until the next note or change of the
+// store. The heaps are built again once a question finds few items noted
+// since.
 class PlanEnds {
 public:
     // The item's dates may have changed: they are read again at the next
@@ -23,6 +30,8 @@ public:
     {
         if (m_built)
             m_pending.push_back(id);
+        else
+            ++m_notedSinceScan;
     }
     // The item store gained or lost the item: `version` is its new count of
     // changes. When the heaps were current with the last one, the item is
@@ -49,8 +58,15 @@ private:
         qint64 id = -1;
     };
     static std::optional<double> endOf(const TaskProtocolMTG& item);
-    void bringUpToDate(const Project& project);
+    // Whether the heaps answer next: false when the ends are scanned for.
+    bool bringUpToDate(const Project& project);
     void rebuild(const Project& project);
+    // The ends found by a scan of every item, the heaps let go.
+    void scan(const Project& project);
+    // Whether the ends of the last scan still stand: nothing noted and the
+    // store unchanged since, and each still the date of the item it came
+    // from (as the heaps' tops are checked).
+    bool scannedStand(const Project& project) const;
     // The top entry of a heap that still holds: entries of items gone or
     // moved are dropped, a moved item's current date pushed instead.
     template <class Before, class DateOf>
@@ -61,5 +77,11 @@ private:
     std::vector<qint64> m_pending;
     quint64 m_version = 0;
     bool m_built = false;
+    // After a scan: the ends it found (an id of -1 when no item has one),
+    // the store's version then and the notes heard since.
+    bool m_scanned = false;
+    Entry m_scannedEnd;
+    Entry m_scannedStart;
+    std::size_t m_notedSinceScan = 0;
     bool m_versionCheck = true;
 };
