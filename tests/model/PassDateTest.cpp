@@ -43,6 +43,7 @@ TEST(PassDateTest, DatesAndNoneComeBackAsTheyWere)
         {"negative quiet NaN", fromBits(0xfff8'0000'0000'0000ULL)},
         {"NaN with a payload", fromBits(0x7ff8'0000'0000'0d0eULL)},
         {"another signalling NaN", fromBits(0x7ff4'0000'0000'0001ULL)},
+        {"a signalling NaN with none's payload", fromBits(0x7ff4'0000'0000'0d0eULL)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -70,8 +70,10 @@ inline CriticalPathIndex::RuleDate CriticalPathIndex::startOf(int n) const
     const Node& node = m_nodes[n];
     if (node.plainKind && node.kind == Kind::Group)
         return static_cast<const Group*>(node.item)->Group::startDate();
+    if (node.plainKind && node.kind == Kind::Task)
+        return static_cast<const Task*>(node.item)->Task::startDate();
     if (node.plainKind)
-        return node.item->TaskProtocolMTG::startDate();
+        return static_cast<const MileStone*>(node.item)->MileStone::startDate();
     return node.item->startDate();
 }
 

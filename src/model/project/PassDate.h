@@ -9,14 +9,17 @@
 // parts (the flag and the value) and read back whole, and the processor
 // waits for the two writes; a plain double stays in a register.
 //
-// None is a NaN of its own bits: a signalling NaN, which no arithmetic
-// gives (its results are quiet NaNs). Every other double is a date as it
-// is, quiet NaNs, infinities and -0.0 included, so that a date read from
-// an item and handed back is the same to the bit. Only a stored date of
-// exactly those bits would read as none.
+// None is a NaN of its own bits: a quiet NaN with a payload that no
+// arithmetic gives (an invalid operation gives the default NaN, and a NaN
+// operand's payload only comes from a NaN already there; stored and
+// imported dates are never NaN). It is quiet so that it keeps its bits
+// through every move, x87 loads included, which would quiet a signalling
+// one. Every other double is a date as it is, other NaNs, infinities and
+// -0.0 included, so that a date read from an item and handed back is the
+// same to the bit. Only a date of exactly those bits would read as none.
 class PassDate {
 public:
-    static constexpr std::uint64_t NoneBits = 0x7ff4'0000'0000'0d0eULL;
+    static constexpr std::uint64_t NoneBits = 0x7ffc'0000'0000'0d0eULL;
 
     constexpr PassDate() = default;
     constexpr PassDate(std::nullopt_t) { }
