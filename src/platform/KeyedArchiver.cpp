@@ -414,6 +414,12 @@ public:
 
     KeyedArchiveSizes times(std::size_t members) const
     {
+        // Never for more than twice the last one's members: a list of many
+        // small members after one of few large ones would otherwise be
+        // given room for large ones, gigabytes for megabytes.
+        const std::size_t last = m_members.load(std::memory_order_relaxed);
+        if (last != 0)
+            members = std::min(members, 2 * last);
         // A sixteenth more, so that a plan grown by a little still fits.
         const auto share = [members](const std::atomic<std::size_t>& each) {
             const std::size_t total = each.load(std::memory_order_relaxed) * members;
@@ -432,6 +438,7 @@ public:
         each(m_uids, sizes.uids);
         each(m_interned, sizes.interned);
         each(m_words, sizes.internedWords);
+        m_members.store(members, std::memory_order_relaxed);
     }
 
 private:
@@ -441,10 +448,16 @@ private:
     std::atomic<std::size_t> m_uids{4};
     std::atomic<std::size_t> m_interned{2};
     std::atomic<std::size_t> m_words{16};
+    std::atomic<std::size_t> m_members{0};
 };
 PerMember s_perMember;
 
 } // namespace
+
+KeyedArchiveSizes KeyedArchiver::roomGuessedFor(std::size_t members)
+{
+    return s_perMember.times(members);
+}
 
 QByteArray KeyedArchiver::archivedData(const KeyedValue& root, const StreamedLists& streamed, QString* error)
 {
@@ -453,8 +466,14 @@ QByteArray KeyedArchiver::archivedData(const KeyedValue& root, const StreamedLis
         members += list.second.count;
     try {
         Archiver archiver(&streamed);
-        if (members >= PerMember::Sampled)
-            archiver.reserve(s_perMember.times(members));
+        if (members >= PerMember::Sampled) {
+            // Only a guess: room that cannot be had now is grown into, as
+            // far as memory allows, rather than failing the archive.
+            try {
+                archiver.reserve(s_perMember.times(members));
+            } catch (const std::bad_alloc&) {
+            }
+        }
         QByteArray bytes = archiver.finish(root, error);
         if (members >= PerMember::Sampled && !bytes.isEmpty())
             s_perMember.take(archiver.sizes(), members);

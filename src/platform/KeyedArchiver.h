@@ -45,6 +45,10 @@ QByteArray archivedData(const KeyedValue& root, QString* error = nullptr);
 // The same bytes as the tree with each streamed list's members in place.
 QByteArray archivedData(const KeyedValue& root, const StreamedLists& streamed, QString* error = nullptr);
 
+// The room a streamed archive of this many members is given at once, from
+// what the last large one took.
+KeyedArchiveSizes roomGuessedFor(std::size_t members);
+
 // No bytes, and why: memory ran out while an archive was made.
 QByteArray notEnoughMemory(QString* error);
 

@@ -310,7 +310,10 @@ TEST(KeyedArchiverBytesTest, ALargeStreamedListWritesTheSameBytesWhateverRoomThe
     QByteArray first;
     for (const auto& each : cases) {
         SCOPED_TRACE(each.name);
-        archive(1000, each.before);
+        const QByteArray last = archive(1000, each.before);
+        // A far longer list after it is given room for at most twice its
+        // members: not for 200 times its wide members.
+        EXPECT_LE(KeyedArchiver::roomGuessedFor(200'000).bytes, 3 * static_cast<std::size_t>(last.size()) + 4096);
         const QByteArray bytes = archive(plan.size(), planMember);
         if (first.isEmpty())
             first = bytes;
