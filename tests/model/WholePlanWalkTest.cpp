@@ -372,13 +372,18 @@ TEST(WholePlanWalkTest, AKeptOrderWalksAndPlacesAsSortingTheOutlineAnew)
                         p.addNewTask(TaskType::Task, other);
                     }
                     break;
-                case 14:
-                    // Another kind of item in its place, under its id and number.
-                    if (!TaskProtocolMTG::asGroup(p.taskFromIDInt(item)))
-                        p.transformTask(item,
-                                        TaskProtocolMTG::asTask(p.taskFromIDInt(item)) ? TaskType::MileStone
-                                                                                       : TaskType::Task);
+                case 14: {
+                    // Other kinds of item in its place, one after another under
+                    // its id and number, an empty group among them: a freed
+                    // object's address may come back for the next kind.
+                    const Group* group = TaskProtocolMTG::asGroup(p.taskFromIDInt(item));
+                    if (group && !group->allChildrens().empty())
+                        break;
+                    static constexpr TaskType kinds[] = {TaskType::Task, TaskType::MileStone, TaskType::Group};
+                    for (int turn = 0; turn < 3; ++turn)
+                        p.transformTask(item, kinds[(step + op + turn) % 3]);
                     break;
+                }
                 case 9:
                     if (auto* task = TaskProtocolMTG::asTask(p.taskFromIDInt(item)))
                         task->duration((2 + static_cast<double>(step)) * 3600.0);
@@ -412,4 +417,30 @@ TEST(WholePlanWalkTest, AKeptOrderWalksAndPlacesAsSortingTheOutlineAnew)
     // Both the kept order and one made anew walked plans, many times each.
     EXPECT_GT(taken, 60);
     EXPECT_GT(madeAnew, 60);
+}
+
+// An item replaced since the last walk (another kind in its place, and back)
+// makes the order anew, even where the last object's freed memory came back
+// for the new one at the same address under the same id and number.
+TEST(WholePlanWalkTest, AnItemReplacedSinceTheLastWalkHasItsOrderMadeAnew)
+{
+    RandomPlan plan(3);
+    Project& p = *plan.project;
+    ASSERT_EQ(p.direction(), Direction::Forward);
+    const auto walk = [&p](double days) { p.startDate(*p.startDate() + days * 86400.0); };
+    walk(1);
+    walk(-1);
+    ASSERT_TRUE(p.wholePlanOrder().lastTaken());
+    qint64 leaf = -1;
+    for (const TaskProtocolMTG* item : p.items())
+        if (TaskProtocolMTG::asTask(item))
+            leaf = item->uniqueID();
+    ASSERT_GE(leaf, 0);
+    const TaskProtocolMTG* before = p.taskFromIDInt(leaf);
+    p.transformTask(leaf, TaskType::MileStone);
+    p.transformTask(leaf, TaskType::Task);
+    walk(1);
+    EXPECT_FALSE(p.wholePlanOrder().lastTaken()) << (p.taskFromIDInt(leaf) == before ? "same address" : "new address");
+    walk(-1);
+    EXPECT_TRUE(p.wholePlanOrder().lastTaken());
 }

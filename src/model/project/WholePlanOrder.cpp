@@ -42,7 +42,7 @@ WholePlanOrder::Walk WholePlanOrder::walkFor(const Project& project, bool backwa
 bool WholePlanOrder::stands(const Project& project) const
 {
     const std::size_t count = m_items.size();
-    if (static_cast<std::size_t>(project.taskCount()) != count)
+    if (project.itemStoreVersion() != m_storeVersion || static_cast<std::size_t>(project.taskCount()) != count)
         return false;
     // Ids are distinct: the same count of them, each naming its object
     // still, is every item of the plan. The rows need no look: the numbers
@@ -68,6 +68,7 @@ void WholePlanOrder::remember(const Project& project, std::vector<TaskProtocolMT
     for (std::size_t i = 1; keep && i < ordered.size(); ++i)
         keep = TaskOrderings::outlineNumberBefore(ordered[i - 1]->WBSString(), ordered[i]->WBSString());
     if (keep) {
+        m_storeVersion = project.itemStoreVersion();
         m_ids.reserve(ordered.size());
         m_fathers.reserve(ordered.size());
         m_numbers.reserve(ordered.size());
