@@ -1,3 +1,4 @@
+#include "ErrorsTold.h"
 #include "ReceiverFixture.h"
 
 #include "ArchiveEncoder.h"
@@ -618,12 +619,8 @@ TEST_F(TaskPasteboardTest, ItemsPastTheArchivesLimitsAreNotCopiedCutOrDraggedAnd
 {
     const std::vector<qint64> ids = addTasks(4);
     const QString marker = QStringLiteral("application/x-corvane-test-marker");
-    QStringList told;
-    ObserverToken watching = NotificationCenter::defaultCenter().addObserver(
-        Notifications::ShowErrorMessage, this, [&](const Notification& notification) {
-            if (notification.document() == document.get())
-                told.append(notification.object().toString());
-        });
+    ErrorsTold errors(document.get());
+    QStringList& told = errors.told;
     const struct {
         const char* name;
         std::function<bool(QString*)> act;

@@ -2,6 +2,7 @@
 #include "BinaryPlistWriter.h"
 #include "DateHelper.h"
 #include "DocumentFixture.h"
+#include "ErrorsTold.h"
 
 #include "CVCalendar.h"
 #include "InMemoryDocument.h"
@@ -496,12 +497,8 @@ TEST_F(UndoRedoManagerTest, AStepThatCannotBeWrittenIsToldAndTheHistoryEndsThere
         const std::optional<BinaryPlistReader> read = BinaryPlistReader::open(bytes, 1'000'000, &error);
         return read ? read->objectCount() : quint64(0);
     };
-    QStringList told;
-    ObserverToken watching = NotificationCenter::defaultCenter().addObserver(
-        Notifications::ShowErrorMessage, this, [&](const Notification& notification) {
-            if (notification.document() == document.get())
-                told.append(notification.object().toString());
-        });
+    ErrorsTold errors(document.get());
+    QStringList& told = errors.told;
     const struct {
         const char* name;
         // What is done while the limits are low, and then what finds out.
