@@ -16,8 +16,8 @@
 #include "ResourceType.h"
 #include "SafeObservable.h"
 #include "TaskOrderings.h"
-#include "WholePlanOrder.h"
 #include "TaskProtocolMTG.h"
+#include "WholePlanOrder.h"
 #include "WorkTimeProject.h"
 
 #include <QHash>
