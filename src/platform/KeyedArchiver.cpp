@@ -470,7 +470,7 @@ QByteArray KeyedArchiver::archivedData(const KeyedValue& root, const StreamedLis
             // Only a guess: room that cannot be had now is grown into, as
             // far as memory allows, rather than failing the archive.
             try {
-                archiver.reserve(s_perMember.times(members));
+                archiver.reserve(roomGuessedFor(members));
             } catch (const std::bad_alloc&) {
             }
         }

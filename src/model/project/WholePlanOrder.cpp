@@ -41,16 +41,15 @@ WholePlanOrder::Walk WholePlanOrder::walkFor(const Project& project, bool backwa
 
 bool WholePlanOrder::stands(const Project& project) const
 {
-    const std::size_t count = m_items.size();
-    if (project.itemStoreVersion() != m_storeVersion || static_cast<std::size_t>(project.taskCount()) != count)
+    // With no item added, replaced or taken away, the order holds every
+    // item of the plan, each the object it was. The rows need no look: the
+    // numbers rose strictly along the order, so sorting them gives it
+    // whatever the rows (they only settle ties).
+    if (project.itemStoreVersion() != m_storeVersion)
         return false;
-    // Ids are distinct: the same count of them, each naming its object
-    // still, is every item of the plan. The rows need no look: the numbers
-    // rose strictly along the order, so sorting them gives it whatever the
-    // rows (they only settle ties).
-    for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t i = 0; i < m_items.size(); ++i) {
         const TaskProtocolMTG* item = m_items[i];
-        if (project.taskFromIDInt(m_ids[i]) != item || item->father() != m_fathers[i])
+        if (item->father() != m_fathers[i])
             return false;
         const QString& number = item->WBSString();
         if (number.constData() != m_numbers[i].constData() || number.size() != m_numbers[i].size())
@@ -69,11 +68,9 @@ void WholePlanOrder::remember(const Project& project, std::vector<TaskProtocolMT
         keep = TaskOrderings::outlineNumberBefore(ordered[i - 1]->WBSString(), ordered[i]->WBSString());
     if (keep) {
         m_storeVersion = project.itemStoreVersion();
-        m_ids.reserve(ordered.size());
         m_fathers.reserve(ordered.size());
         m_numbers.reserve(ordered.size());
         for (const TaskProtocolMTG* item : ordered) {
-            m_ids.push_back(item->uniqueID());
             m_fathers.push_back(item->father());
             m_numbers.push_back(item->WBSString());
         }
@@ -87,7 +84,6 @@ void WholePlanOrder::clear()
     m_held = false;
     m_walkMade = false;
     m_items.clear();
-    m_ids.clear();
     m_fathers.clear();
     m_numbers.clear();
     m_walk = Walk{};

@@ -21,9 +21,8 @@ class TaskProtocolMTG;
 // order is kept, and a walk takes it again only while it still is the order
 // the sort would give. That is checked cheaply: no item added, replaced or
 // taken away since (the item store's count of changes; an object's address
-// alone would not do, as a replaced item's object may come back at the
-// address of one freed before, of another kind), then item by item the same
-// item objects under the same ids and nothing else in the plan, each under its
+// would not do, as a replaced item's object may come back at the address of
+// one freed before, of another kind), then item by item each under its
 // parent as before (the roll-ups follow the parents), with the very outline
 // number text it had (the order keeps a share of each text, so a number
 // written anew is new text). It is kept only when the numbers rise strictly
@@ -69,7 +68,6 @@ private:
     // The order forward, with what each item was read under.
     std::vector<TaskProtocolMTG*> m_items;
     quint64 m_storeVersion = 0;
-    std::vector<qint64> m_ids;
     std::vector<qint64> m_fathers;
     std::vector<QString> m_numbers;
     // The places and roll-ups made from it for one direction.
